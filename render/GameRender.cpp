@@ -189,6 +189,9 @@ bool GameRender::init()
     sceneFramebuffer = makeFramebuffer(sceneTarget->getTexture()->getName());
     auxFramebuffer = makeFramebuffer(auxTarget->getTexture()->getName());
     glowFramebuffer = makeFramebuffer(glowTarget->getTexture()->getName());
+    skyGlowFramebuffer = makeFramebuffer(skyGlowTarget->getTexture()->getName());
+    skyBlurFramebuffer = makeFramebuffer(skyBlurTarget->getTexture()->getName());
+    skyBlurAuxFramebuffer = makeFramebuffer(skyBlurAuxTarget->getTexture()->getName());
     lightDataFramebuffer = makeFramebuffer(lightDataTarget->getTexture()->getName());
     occlusionFramebuffer = makeFramebuffer(occlusionTarget->getTexture()->getName());
     lightMaskFramebuffer = makeFramebuffer(lightMask->getTexture()->getName());
@@ -324,17 +327,24 @@ void GameRender::createScreenTargets()
     sceneTarget = makeTarget(width, height, true);
     auxTarget = makeTarget(width, height, true);
     glowTarget = makeTarget(width, height, true);
+    skyGlowTarget = makeTarget(width, height, true);
+    skyBlurTarget = makeTarget(std::max(width / 2u, 1u), std::max(height / 2u, 1u), true);
+    skyBlurAuxTarget = makeTarget(std::max(width / 2u, 1u), std::max(height / 2u, 1u), true);
 }
 
 void GameRender::destroyScreenTargets()
 {
-    for (unsigned* name : {&swapFramebuffer, &sceneFramebuffer, &auxFramebuffer, &glowFramebuffer}) {
+    for (unsigned* name : {&swapFramebuffer, &sceneFramebuffer, &auxFramebuffer, &glowFramebuffer, &skyGlowFramebuffer,
+                           &skyBlurFramebuffer, &skyBlurAuxFramebuffer}) {
         deleteFramebuffer(*name);
     }
     swapTarget.reset();
     sceneTarget.reset();
     auxTarget.reset();
     glowTarget.reset();
+    skyGlowTarget.reset();
+    skyBlurTarget.reset();
+    skyBlurAuxTarget.reset();
 }
 
 unsigned GameRender::makeFramebuffer(unsigned texture)
@@ -499,9 +509,11 @@ void GameRender::readConfiguration(bool withForeground)
     lensFlaresEnabled = rendersettings::flag("rendering-user/lensflares-enabled", true) ? 1 : 0;
     distortionEnabled = rendersettings::flag("rendering-user/imageSpaceDistortion-enabled", true) ? 1 : 0;
     glowEnabled = rendersettings::flag("rendering-user/glow-enabled", true) ? 1 : 0;
-    if (glowTarget) {
-        glowTarget->fill(0u);
-        glowTarget->uploadToUnit(1);
+    for (DataTexture* glow : {glowTarget.get(), skyGlowTarget.get()}) {
+        if (glow != nullptr) {
+            glow->fill(0u);
+            glow->uploadToUnit(1);
+        }
     }
     if (withForeground && mainPass) {
         GameBoard* board = getBoard();
@@ -721,6 +733,8 @@ void GameRender::renderFrame(cocos2d::Renderer* renderer)
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glBindFramebuffer(GL_FRAMEBUFFER, glowFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, skyGlowFramebuffer);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     for (const PassStep& step : passSteps()) {
         if (step.draws(*this)) {
@@ -754,6 +768,9 @@ void GameRender::relayout()
     sceneFramebuffer = makeFramebuffer(sceneTarget->getTexture()->getName());
     auxFramebuffer = makeFramebuffer(auxTarget->getTexture()->getName());
     glowFramebuffer = makeFramebuffer(glowTarget->getTexture()->getName());
+    skyGlowFramebuffer = makeFramebuffer(skyGlowTarget->getTexture()->getName());
+    skyBlurFramebuffer = makeFramebuffer(skyBlurTarget->getTexture()->getName());
+    skyBlurAuxFramebuffer = makeFramebuffer(skyBlurAuxTarget->getTexture()->getName());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
 
     const std::string foreground = mainPass ? mainPass->getForegroundPath() : std::string();

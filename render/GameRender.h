@@ -139,6 +139,13 @@ public:
     std::unique_ptr<DataTexture> sceneTarget;
     std::unique_ptr<DataTexture> auxTarget;
     std::unique_ptr<DataTexture> glowTarget;
+    // The sky's glow (sun, moon, lightning) apart from what glows in the world: colour darkened
+    // where entities and cells stand in front, alpha what of the sky those leave seen (1 open
+    // sky, 0 covered). The glow pass blurs its colour at half size into skyBlurTarget (through
+    // skyBlurAuxTarget), and the combiner lets that blur through only where the sky is seen.
+    std::unique_ptr<DataTexture> skyGlowTarget;
+    std::unique_ptr<DataTexture> skyBlurTarget;
+    std::unique_ptr<DataTexture> skyBlurAuxTarget;
     std::unique_ptr<DataTexture> lightDataTarget;
     std::unique_ptr<DataTexture> occlusionTarget;
     std::unique_ptr<DataTexture> lightMapTarget;
@@ -146,6 +153,9 @@ public:
     unsigned sceneFramebuffer = 0;
     unsigned auxFramebuffer = 0;
     unsigned glowFramebuffer = 0;
+    unsigned skyGlowFramebuffer = 0;
+    unsigned skyBlurFramebuffer = 0;
+    unsigned skyBlurAuxFramebuffer = 0;
     unsigned lightDataFramebuffer = 0;
     unsigned occlusionFramebuffer = 0;
     unsigned lightMaskFramebuffer = 0;

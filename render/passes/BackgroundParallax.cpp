@@ -531,24 +531,41 @@ void BackgroundParallax::render(GameRender& layer)
         passgl::set1f(backgroundProgram, "u_lightIntensity", -1.0f);
     }
     if (layer.glowEnabled) {
+        // The sky's colour glow goes to its own target, over an alpha of 1 (the sky seen there),
+        // which what stands in front of the sky darkens later; the glow image gets only its
+        // alpha, which keeps the sun's own colour through the colour grading.
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.skyGlowFramebuffer);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        drawSkyGlow(layer, view);
         glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (layer.useProgram(backgroundProgram)) {
-            passgl::set1f(backgroundProgram, "u_opacity", 0.3f);
-            if (sunMoonEnabled) {
-                drawSunMoon(layer, view, astraGlow);
-            }
-            passgl::set1f(backgroundProgram, "u_opacity", 1.0f);
-        }
-        // Front layers hide the glow behind them.
-        drawFrontLayers(layer, GL_ZERO);
-        passgl::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        drawWeatherPictures(layer, true);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        drawSkyGlow(layer, view);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
 
     // The front layers over the sky.
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     drawFrontLayers(layer, GL_ONE);
+}
+
+void BackgroundParallax::drawSkyGlow(GameRender& layer, const View& view)
+{
+    passgl::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (layer.useProgram(backgroundProgram)) {
+        passgl::set1f(backgroundProgram, "u_opacity", 0.3f);
+        if (sunMoonEnabled) {
+            drawSunMoon(layer, view, astraGlow);
+        }
+        passgl::set1f(backgroundProgram, "u_opacity", 1.0f);
+    }
+    // Front layers hide the glow behind them.
+    drawFrontLayers(layer, GL_ZERO);
+    passgl::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawWeatherPictures(layer, true);
 }
 
 void BackgroundParallax::drawFrontLayers(GameRender& layer, unsigned sourceFactor)

@@ -123,6 +123,8 @@ private:
     void drawShootingStar(GameRender& layer, const View& view);
     void drawClouds(GameRender& layer, const View& view);
     void drawWeatherPictures(GameRender& layer, bool glow);
+    // The sun's and moon's glow and the lightning's, hidden by the front layers, into what is bound.
+    void drawSkyGlow(GameRender& layer, const View& view);
     // The aux target (the front layers, the same size as the scene) over what is bound.
     void drawFrontLayers(GameRender& layer, unsigned sourceFactor);
     // Drawn size and vertical tiles of a layer on this board.

@@ -62,6 +62,10 @@ void CombinerPass::init(GameRender& layer)
         passgl::set1i(combinerProgram, "CC_Texture2", 2);
         passgl::set2f(combinerProgram, "u_diffUVSize", scene.x, scene.y);
         passgl::set2f(combinerProgram, "u_glowUVSize", glow.x, glow.y);
+        const cocos2d::Vec2 sky = GameRender::extentOf(*layer.skyBlurTarget);
+        passgl::set1i(combinerProgram, "CC_Texture3", 3);
+        passgl::set1i(combinerProgram, "CC_Texture4", 4);
+        passgl::set2f(combinerProgram, "u_skyUVSize", sky.x, sky.y);
         passgl::set1f(combinerProgram, "u_glowStrength", glowStrength);
         passgl::set1f(combinerProgram, "u_contrast", 0.5f);
         passgl::set1f(combinerProgram, "u_brightness", 0.5f);
@@ -103,6 +107,8 @@ void CombinerPass::render(GameRender& layer)
     if (layer.glowEnabled) {
         // The blurred glow, left in the swap target by the glow pass.
         passgl::bindTexture(2, layer.swapTarget->getTexture());
+        passgl::bindTexture(3, layer.skyBlurTarget->getTexture());
+        passgl::bindTexture(4, layer.skyGlowTarget->getTexture());
     }
     passgl::activeUnit(0);
     passgl::blend(false);

@@ -157,15 +157,21 @@ void EntitiesPass::render(GameRender& layer)
 
     // The glow image: what entities cover darkens it, then what belongs to it alone.
     if (layer.glowEnabled) {
-        glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
         if (drawing && entities != nullptr) {
+            // The sky's glow and whether the sky is seen: entities hide both.
+            glBindFramebuffer(GL_FRAMEBUFFER, layer.skyGlowFramebuffer);
             passgl::blendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            entities->render(entityProgram, false, &layer);
+            glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
             entities->render(entityProgram, false, &layer);
             passgl::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             entities->render(entityProgram, true, &layer);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
     } else {
-        GameRender::bindTarget(layer.glowFramebuffer, *layer.swapTarget);
+        GameRender::bindTarget(layer.skyGlowFramebuffer, *layer.swapTarget);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     drawLasers(layer);

@@ -42,6 +42,7 @@ void LensFlarePass::init(GameRender& layer)
     if (layer.useProgram(visibilityProgram)) {
         const cocos2d::Vec2 scene = GameRender::extentOf(*layer.sceneTarget);
         passgl::set1i(visibilityProgram, "CC_Texture1", 1);
+        passgl::set1i(visibilityProgram, "CC_Texture2", 2);
         sunCenterLocation = visibilityProgram->getUniformLocation("u_sunCenter");
         sunSizeLocation = visibilityProgram->getUniformLocation("u_sunSize");
         sunLocation = visibilityProgram->getUniformLocation("u_sun");
@@ -98,6 +99,7 @@ void LensFlarePass::render(GameRender& layer)
         visibilityProgram->setUniformLocationWith2f(sunSizeLocation, sunClip.x * 0.5f * scene.x,
                                                     sunClip.y * 0.5f * scene.y);
         passgl::bindTexture(1, layer.glowTarget->getTexture());
+        passgl::bindTexture(2, layer.skyGlowTarget->getTexture());
         layer.screenQuad.drawAll();
     }
 

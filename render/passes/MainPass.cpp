@@ -217,6 +217,10 @@ void MainPass::render(GameRender& layer)
             passgl::bindTexture(2, layer.materialLayer->getTexture());
             passgl::blendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
             layer.boardMesh.drawAll();
+            // Cells hide the sky's glow, and the sky, too.
+            glBindFramebuffer(GL_FRAMEBUFFER, layer.skyGlowFramebuffer);
+            layer.boardMesh.drawAll();
+            glBindFramebuffer(GL_FRAMEBUFFER, layer.glowFramebuffer);
         }
     } else {
         glClear(GL_COLOR_BUFFER_BIT);

@@ -1,7 +1,7 @@
 // The passes that work on the drawn picture, seen as a player sees them: light rays in water, waves
-// and heat shimmer, the sun's god rays, point sprites and the mini-map; and which of them the
-// player's settings switch off. Drawn off-screen (EGL); every test skips where this machine cannot
-// draw. Pictures go to build/screenshots/ScreenPasses/.
+// and heat shimmer, the sun's god rays and its glow kept off what stands before it, point sprites
+// and the mini-map; and which of them the player's settings switch off. Drawn off-screen (EGL); every test skips where
+// this machine cannot draw. Pictures go to build/screenshots/ScreenPasses/.
 
 #include "support/RenderLayerFixture.h"
 
@@ -414,3 +414,59 @@ TEST_F(ScreenPasses, LightCountersReadTheMaskOfTheLayerDrawingTheirBoard)
 }
 
 } // namespace
+
+TEST_F(ScreenPasses, TheSunsGlowStaysOffAWallStandingBeforeIt)
+{
+    if (!openView("egl")) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    buildWorld("Meadow", false);
+    GameRender* layer = addRenderLayer();
+    ASSERT_NE(layer, nullptr);
+    mode->pause();
+    layer->scatteringEnabled = 0;
+    layer->lensFlaresEnabled = 0;
+    step(2);
+    ASSERT_NE(layer->background, nullptr);
+    ASSERT_EQ(layer->glowEnabled, 1) << "the game's configuration lets things glow";
+
+    // A stone wall six cells wide from the ground to the top, through the sun's middle.
+    const cocos2d::Vec2 sun = layer->background->getSunPosition() + mode->getCamera()->getTarget();
+    const int sunX = int(std::lround(sun.x + float(boardWidth) / 2.0f));
+    const int sunY = int(std::lround(sun.y + float(boardHeight) / 2.0f));
+    ASSERT_GT(sunX, 30);
+    ASSERT_LT(sunX, int(boardWidth) - 30);
+    ASSERT_GT(sunY, 30);
+    ASSERT_LT(sunY, int(boardHeight) - 10);
+    ParticleGrid* grid = mode->getBoard()->getGrid();
+    for (uint32_t y = 0; y < boardHeight; ++y)
+        for (int x = sunX - 3; x < sunX + 3; ++x) ASSERT_NE(grid->addParticle(uint32_t(x), y, "Stone"), nullptr);
+    step(1);
+
+    // The wall's edge cells at the sun's height, and the sky a little further out than the sun's
+    // disc on either side of it.
+    const auto wallEdge = [&] {
+        return brightness(cells(uint32_t(sunX - 3), uint32_t(sunY - 4), uint32_t(sunX - 2), uint32_t(sunY + 4))) +
+               brightness(cells(uint32_t(sunX + 1), uint32_t(sunY - 4), uint32_t(sunX + 2), uint32_t(sunY + 4)));
+    };
+    const auto skyBeside = [&] {
+        return brightness(cells(uint32_t(sunX - 17), uint32_t(sunY - 2), uint32_t(sunX - 15), uint32_t(sunY + 2))) +
+               brightness(cells(uint32_t(sunX + 15), uint32_t(sunY - 2), uint32_t(sunX + 17), uint32_t(sunY + 2)));
+    };
+
+    layer->glowEnabled = 0;
+    drawFrame();
+    saveScreenshot("wall-before-the-sun-glow-off", kSuite);
+    const int wallWithout = wallEdge();
+    const int skyWithout = skyBeside();
+
+    layer->glowEnabled = 1;
+    drawFrame();
+    saveScreenshot("wall-before-the-sun-glow-on", kSuite);
+    const int wallWith = wallEdge();
+    const int skyWith = skyBeside();
+
+    EXPECT_GT(skyWith, skyWithout + 30) << "the sun's glow brightens the sky beside the wall";
+    // Glow let through everywhere would brighten these cells by some 390; the edge pixels share
+    // the half-size glow images' texels with the sky beside them, a few levels at most.
+    EXPECT_LE(wallWith, wallWithout + 30) << "the wall's edge before the sun stays as dark as without glow";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
