@@ -217,6 +217,7 @@ void everyMenuButtonAnswers(PlaySession& session)
             // Without a video page on the web the game's own clip plays again; a click ends it.
             ASSERT_TRUE(session.waitUntil([] { return runningMenu()->getIntroVideo() != nullptr; }, 30))
                 << "no clip played";
+            waitForTheClipPicture(session, *runningMenu()->getIntroVideo());
             session.seconds(1.0f);
             EXPECT_GT(session.screenshot(button.picture).distinctColours(), 20);
             session.click(Vec2(576.0f, 324.0f));
