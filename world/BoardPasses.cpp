@@ -1,6 +1,7 @@
 #include "world/BoardPasses.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -118,6 +119,8 @@ template <typename ParticleAt>
             const uint32_t index = grid.cellIndex(p->cell.x, p->cell.y);
             __builtin_prefetch(grid.cellData() + index, 1);
             __builtin_prefetch(grid.elementData() + index, 1);
+            // The look entry the particle takes along.
+            __builtin_prefetch(grid.lookData() + index, 1);
         }
     }
 }
@@ -370,6 +373,9 @@ void takeVelocity(const VelocityView& view, uint32_t index, Particle* p, std::ve
     }
 }
 
+// The widest spatial cell whose candidates are gathered row by row.
+constexpr uint32_t kRowMaskColumns = 64;
+
 // The first half for one band: its stepped cells column by column from the left, each column
 // from the bottom up. The element array, the cell below and the moving bits tell which particles
 // need their record read: a particle at rest on a support, or floating still, has nothing to do.
@@ -388,26 +394,55 @@ void collectMovers(ParticleGrid& grid, VelocityScratch& scratch, uint32_t band)
     const uint8_t shift = view.shift;
     const uint8_t* kind = scratch.kind.data();
     const size_t known = scratch.kind.size();
+    // Whether the particle at `index` (column x, row y) needs its record read.
+    const auto isCandidate = [elements, moving, words, shift, kind, known](uint32_t index, uint32_t x, uint32_t y) {
+        const uint16_t e = elements[index];
+        const uint8_t k = e < known ? kind[e] : kAskRecord;
+        if (k == kStill) {
+            return false;
+        }
+        const uint64_t* column = moving + static_cast<size_t>(x) * words;
+        const bool still = ((column[y / 64] >> (y % 64)) & 1u) == 0;
+        return !(still && (k == kFloating ||
+                           (k == kFalling && (y == 0 || elements[index - (1u << shift)] != ElementIndex::Empty))));
+    };
+    std::array<uint64_t, kRowMaskColumns> rowsOfColumn{};
     for (SpatialHashCell* spatial : scratch.cells[band]) {
         candidates.clear();
-        for (uint32_t x = spatial->minX; x <= spatial->maxX; ++x) {
-            const uint64_t* column = moving + static_cast<size_t>(x) * words;
+        const uint32_t boxColumns = spatial->maxX - spatial->minX + 1;
+        if (boxColumns <= kRowMaskColumns && spatial->maxY - spatial->minY < 64) {
+            // The arrays are read along their rows (a column of the box touches a cache line per
+            // row, and rows lie a power of two apart, so the lines of one column crowd the same
+            // few sets of the cache); the candidates are listed as before, column by column from
+            // the left, each from the bottom up.
+            std::fill_n(rowsOfColumn.begin(), boxColumns, uint64_t{0});
             for (uint32_t y = spatial->minY; y <= spatial->maxY; ++y) {
-                const uint32_t index = (y << shift) + x;
-                const uint16_t e = elements[index];
-                const uint8_t k = e < known ? kind[e] : kAskRecord;
-                if (k == kStill) {
-                    continue;
+                const uint64_t bit = uint64_t{1} << (y - spatial->minY);
+                for (uint32_t x = spatial->minX; x <= spatial->maxX; ++x) {
+                    if (isCandidate((y << shift) + x, x, y)) {
+                        rowsOfColumn[x - spatial->minX] |= bit;
+                    }
                 }
-                const bool still = ((column[y / 64] >> (y % 64)) & 1u) == 0;
-                if (still && (k == kFloating ||
-                              (k == kFalling && (y == 0 || elements[index - (1u << shift)] != ElementIndex::Empty)))) {
-                    continue;
+            }
+            for (uint32_t c = 0; c < boxColumns; ++c) {
+                for (uint64_t rows = rowsOfColumn[c]; rows != 0; rows &= rows - 1) {
+                    const uint32_t index =
+                        ((spatial->minY + static_cast<uint32_t>(std::countr_zero(rows))) << shift) + spatial->minX + c;
+                    candidates.push_back(index);
+                    // The candidate's record is asked for by its place in the cell array, which
+                    // is asked for first.
+                    __builtin_prefetch(cells + index);
                 }
-                candidates.push_back(index);
-                // The candidate's record is asked for by its place in the cell array, which is
-                // asked for first.
-                __builtin_prefetch(cells + index);
+            }
+        } else {
+            for (uint32_t x = spatial->minX; x <= spatial->maxX; ++x) {
+                for (uint32_t y = spatial->minY; y <= spatial->maxY; ++y) {
+                    const uint32_t index = (y << shift) + x;
+                    if (isCandidate(index, x, y)) {
+                        candidates.push_back(index);
+                        __builtin_prefetch(cells + index);
+                    }
+                }
             }
         }
         // The first records asked for before the walk (each spatial cell starts a new list), the
@@ -480,6 +515,7 @@ struct FirstCells {
         if (at != kNone) {
             __builtin_prefetch(grid.elementData() + at);
             __builtin_prefetch(grid.cellData() + at);
+            __builtin_prefetch(grid.lookData() + at, 1);
         }
     }
     void askOccupant(const ParticleGrid& grid, size_t k) const
@@ -1620,12 +1656,11 @@ void resetRun(ParticleGrid& grid, uint32_t x, int64_t top, int64_t bottom)
     });
 }
 
-// The column's runs of one element, read from the element array: the particles themselves
-// are read only where a run takes its levels, and below that where a level bit is set.
-void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
+// The column's runs of one element, read from the column's elements (`column[y]`, row y, as
+// copied from the element array): the particles themselves are read only where a run takes its
+// levels, and below that where a level bit is set.
+void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x, const uint16_t* column)
 {
-    const uint16_t* elements = grid.elementData();
-    const uint8_t shift = grid.getRowShift();
     // The element of the run being read (o: its top row, l: its bottom row), and of the run
     // above it (w); Empty when there is none.
     uint16_t o = ElementIndex::Empty;
@@ -1651,23 +1686,18 @@ void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
     };
     const uint16_t outsideElement = elementOf(grid.getOutside());
     const int64_t height = grid.getHeight();
-    const int64_t stride = int64_t{1} << shift;
     for (int64_t y = height - 1; y >= -1; --y) {
         // The open run's element going on, or empty cells with no run open, need nothing but
         // the run's bottom row: read without the checks below.
-        if (y >= 0) {
-            int64_t i = (y << shift) + x;
-            if (elements[i] == o) {
-                do {
-                    --y;
-                    i -= stride;
-                } while (y >= 0 && elements[i] == o);
-                if (o != ElementIndex::Empty) {
-                    lRow = y + 1;
-                }
+        if (y >= 0 && column[y] == o) {
+            do {
+                --y;
+            } while (y >= 0 && column[y] == o);
+            if (o != ElementIndex::Empty) {
+                lRow = y + 1;
             }
         }
-        uint16_t u = y >= 0 ? elements[(static_cast<uint32_t>(y) << shift) + x] : outsideElement;
+        uint16_t u = y >= 0 ? column[y] : outsideElement;
         if (u < ElementIndex::First || u >= rules.width) {
             u = ElementIndex::Empty;
         }
@@ -1700,6 +1730,9 @@ void scanColumn(ParticleGrid& grid, const SurfaceRules& rules, uint32_t x)
 
 } // namespace
 
+// The widest block of columns the surface pass copies at a time.
+constexpr int32_t kSurfaceBlock = 32;
+
 void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
 {
     const SurfaceRules& rules = surfaceRules();
@@ -1708,10 +1741,29 @@ void surfaceTransitionJob(ParticleGrid& grid, uint32_t chunk, uint32_t count)
     spanSlice(chunk, count, begin, end);
     const auto& spans = spanScratch();
     const int32_t lastColumn = static_cast<int32_t>(grid.getWidth()) - 1;
+    const uint32_t height = grid.getHeight();
+    const uint16_t* elements = grid.elementData();
+    const uint8_t shift = grid.getRowShift();
+    // The columns are scanned from their elements copied row by row, a block of columns at a
+    // time: read down a column, the element array gives a cache line per row, and its rows lie
+    // a power of two apart, so the lines of one column crowd a few sets of the cache and the
+    // next column reads them all again.
+    static thread_local std::vector<uint16_t> columns;
+    columns.resize(static_cast<size_t>(kSurfaceBlock) * height);
     for (size_t s = begin; s < end; ++s) {
         const int32_t x1 = std::min(spans[s].second, lastColumn);
-        for (int32_t x = std::max(spans[s].first, 0); x <= x1; ++x) {
-            scanColumn(grid, rules, static_cast<uint32_t>(x));
+        for (int32_t x0 = std::max(spans[s].first, 0); x0 <= x1; x0 += static_cast<int32_t>(kSurfaceBlock)) {
+            const auto block = static_cast<uint32_t>(std::min<int32_t>(x1 - x0 + 1, kSurfaceBlock));
+            for (uint32_t y = 0; y < height; ++y) {
+                const uint16_t* row = elements + (y << shift) + static_cast<uint32_t>(x0);
+                for (uint32_t c = 0; c < block; ++c) {
+                    columns[static_cast<size_t>(c) * height + y] = row[c];
+                }
+            }
+            for (uint32_t c = 0; c < block; ++c) {
+                scanColumn(grid, rules, static_cast<uint32_t>(x0) + c,
+                           columns.data() + static_cast<size_t>(c) * height);
+            }
         }
     }
 }

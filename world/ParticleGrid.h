@@ -120,6 +120,7 @@ public:
     // and has an element and no fixed look: the pass need not read its record (a falling heap
     // keeps its looks). Written by the surface pass's workers for the columns they own.
     uint32_t* lookData() { return looks.data(); }
+    const uint32_t* lookData() const { return looks.data(); }
     static uint32_t lookOf(uint16_t transition, int16_t level)
     {
         return (static_cast<uint32_t>(transition) << 16) | static_cast<uint32_t>(level + 1);
