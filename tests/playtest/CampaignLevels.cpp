@@ -510,6 +510,16 @@ void playCampaignLevel(const char* campaign, int level, const paced::PacedRoute&
     });
 }
 
+void playAtPace(PlaySession& session, const paced::PacedRoute& route,
+                const std::function<void(const char* moment)>& picture)
+{
+    const int firstFrame = session.frameCount();
+    paced::PacedPlayer player(session, picture);
+    route(player);
+    std::printf("[PlayTest] %d key and button changes in %d frames\n", player.changes(),
+                session.frameCount() - firstFrame);
+}
+
 void playPresetWorld(int index, const char* preset, const char* pictures, const paced::PacedRoute& route, int steps,
                      const char* event)
 {

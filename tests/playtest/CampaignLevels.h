@@ -38,6 +38,7 @@
 
 #include "BoardObjects.h" // the old routes read the board's objects through the harness until they are paced
 #include "PacedPlayer.h"
+#include "PacedRouteSteps.h"
 #include "PlaySession.h"
 
 class Entity;
@@ -53,6 +54,12 @@ namespace playtest {
 // on top) until it has ended. To be removed once every route plays at a person's pace: a route
 // is a paced::PacedRoute (PacedPlayer.h), which sees only the screen.
 using LevelRoute = std::function<void(PlaySession&)>;
+
+// A stretch of play in the running level handed to a paced route (PacedPlayer.h), for the
+// whole-game walk, whose own steps lead to the level and on from it; `picture` takes the
+// route's pictures.
+void playAtPace(PlaySession& session, const paced::PacedRoute& route,
+                const std::function<void(const char* moment)>& picture);
 
 // The whole test of one level (`level` counts from 1) of the campaign (its folder name below
 // "GameResources/Story/", e.g. "4 - Caveman"), on the run's seed. Skipped where the machine

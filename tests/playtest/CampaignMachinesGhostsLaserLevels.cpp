@@ -311,49 +311,6 @@ TEST(CampaignMachines, Level3IsLostWhenTheSurvivorsAreLedStraightIntoTheZombies)
 
 // ---------------------------------------------------------------- Ghost Hunt
 
-// The score the head-up display shows ("" when none).
-std::string scoreSeen(const Screen& seen)
-{
-    return seen.hudText("LabelScoreValue");
-}
-
-// The ruin: the left wraith caught from the hunter's start side and dragged over the left trap,
-// then the right one over the right trap.
-void catchTheTwoWraiths(PacedPlayer& player, bool letTheFirstGoEarly)
-{
-    takeOver(player);
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_EQ(player.screen().all("VioletWraith").size(), 2u);
-    const std::vector<std::string> wraith = {"VioletWraith"};
-    const float firstTrap = trapNear(player.screen(), 0.0f, false, true);
-    const float secondTrap = trapNear(player.screen(), 1000.0f, false, true);
-    ASSERT_LT(firstTrap + 10.0f, secondTrap) << "two traps are seen";
-    EXPECT_EQ(scoreSeen(player.screen()), "00000000");
-    for (int k = 0; k < 2 && !ended(player.screen()); ++k) {
-        // Where the tilted beam crosses the wraith's way well short of the trap, from 24 cells
-        // before the trap's middle.
-        const float stand = (k == 0 ? firstTrap : secondTrap) - 24.0f;
-        const bool early = k == 0 && letTheFirstGoEarly;
-        Catch result = Catch::Missed;
-        for (int attempt = 0; attempt < 4 && result == Catch::Missed; ++attempt)
-            result = catchAndTrap(player, wraith, stand, early);
-        ASSERT_EQ(result, Catch::Trapped) << "wraith " << k << " got away";
-        if (early) {
-            // Let go as soon as the trap had it: the hunter walks off, and the wraith still
-            // counts as caught: it goes, and its hundred points show.
-            walkTo(player, stand, 2.0f);
-            ASSERT_TRUE(player.waitReadingOn(
-                [](const Screen& seen) { return int(seen.all("VioletWraith").size()) < 2; }, 60 * 6))
-                << "the wraith let go in the trap is still about";
-            EXPECT_TRUE(player.waitReadingOn([](const Screen& seen) { return scoreSeen(seen) == "00000100"; }, 60 * 4))
-                << "the score shows " << scoreSeen(player.screen());
-            EXPECT_FALSE(ended(player.screen())) << "the level ended with a wraith left";
-        }
-        if (k == 0) player.picture("play");
-    }
-    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << player.screen().all("VioletWraith").size() << " wraiths left";
-}
-
 // The slime cellar: the blue wraith over the left trap, the green one over the middle trap
 // (from between the pillars) and the slime ghost over the right trap (from past the right
 // pillar). The little imp is let be; where it comes at the hunter and hovers in the beam's way,

@@ -208,6 +208,46 @@ void burnTheHandlessHead(PacedPlayer& player, bool right, const std::function<bo
     player.release(Key::K);
 }
 
+std::string scoreSeen(const Screen& seen)
+{
+    return seen.hudText("LabelScoreValue");
+}
+
+void catchTheTwoWraiths(PacedPlayer& player, bool letTheFirstGoEarly)
+{
+    takeOver(player);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(player.screen().all("VioletWraith").size(), 2u);
+    const std::vector<std::string> wraith = {"VioletWraith"};
+    const float firstTrap = trapNear(player.screen(), 0.0f, false, true);
+    const float secondTrap = trapNear(player.screen(), 1000.0f, false, true);
+    ASSERT_LT(firstTrap + 10.0f, secondTrap) << "two traps are seen";
+    EXPECT_EQ(scoreSeen(player.screen()), "00000000");
+    for (int k = 0; k < 2 && !ended(player.screen()); ++k) {
+        // Where the tilted beam crosses the wraith's way well short of the trap, from 24 cells
+        // before the trap's middle.
+        const float stand = (k == 0 ? firstTrap : secondTrap) - 24.0f;
+        const bool early = k == 0 && letTheFirstGoEarly;
+        Catch result = Catch::Missed;
+        for (int attempt = 0; attempt < 4 && result == Catch::Missed; ++attempt)
+            result = catchAndTrap(player, wraith, stand, early);
+        ASSERT_EQ(result, Catch::Trapped) << "wraith " << k << " got away";
+        if (early) {
+            // Let go as soon as the trap had it: the hunter walks off, and the wraith still
+            // counts as caught: it goes, and its hundred points show.
+            walkTo(player, stand, 2.0f);
+            ASSERT_TRUE(player.waitReadingOn(
+                [](const Screen& seen) { return int(seen.all("VioletWraith").size()) < 2; }, 60 * 6))
+                << "the wraith let go in the trap is still about";
+            EXPECT_TRUE(player.waitReadingOn([](const Screen& seen) { return scoreSeen(seen) == "00000100"; }, 60 * 4))
+                << "the score shows " << scoreSeen(player.screen());
+            EXPECT_FALSE(ended(player.screen())) << "the level ended with a wraith left";
+        }
+        if (k == 0) player.picture("play");
+    }
+    ASSERT_TRUE(player.waitReadingOn(ended, 60 * 5)) << player.screen().all("VioletWraith").size() << " wraiths left";
+}
+
 bool takeOverByLongTouch(PacedPlayer& player, const char* type)
 {
     // The box the screen gives a figure is its picture's frame, which may reach well past the

@@ -63,6 +63,15 @@ enum class Catch { Trapped, Missed, Lost };
 Catch catchAndTrap(PacedPlayer& player, const std::vector<std::string>& quarry, float standX, bool letGoEarly = false,
                    bool right = true);
 
+// The score the head-up display shows ("" when none).
+std::string scoreSeen(const Screen& seen);
+
+// The first level of the ghost hunt, the ruin, from its start: the left wraith caught from the
+// hunter's start side and dragged over the left trap, then the right one over the right trap,
+// until the level is seen ended. With `letTheFirstGoEarly` the first is let go as soon as the
+// trap has it, and it is seen to count all the same. The picture "play" once the first is in.
+void catchTheTwoWraiths(PacedPlayer& player, bool letTheFirstGoEarly);
+
 // The lantern head's hands, as seen: each hovering one (not swinging, not held) is a quarry.
 std::vector<const SeenEntity*> hoveringHands(const Screen& seen);
 // The lantern head without hands, burnt: a tap turns the hunter towards it (right or left), and

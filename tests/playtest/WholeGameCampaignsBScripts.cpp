@@ -20,7 +20,6 @@
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "WholeGame.h"
-#include "components/combat/Component_RayLauncher.h"
 #include "components/ghosts/Component_GhostTrap.h"
 #include "components/vehicles/Component_Vehicle.h"
 #include "entities/Entity.h"
@@ -437,60 +436,6 @@ TEST(WholeGame, 10_CavemanLevelOneIsWonFromThePlayScreen)
 
 // ---------------------------------------------------------------- 11: the ghost hunt
 
-bool isLive(Entity* entity)
-{
-    GameMode* mode = currentMode();
-    if (entity == nullptr || mode == nullptr || mode->getBoard() == nullptr) return false;
-    for (Entity* each : mode->getBoard()->getEntityManager()->getLiveEntities())
-        if (each == entity) return true;
-    return false;
-}
-
-// The hunter walks (the key held a frame at a time) until his left edge is at `x`, then turns
-// right to face the traps.
-void walkTo(PlaySession& session, Entity* hunter, float x)
-{
-    const Key way = hunter->x < x ? Key::KEY_D : Key::KEY_A;
-    down(session, way);
-    for (int frame = 0; frame < 60 * 8 && std::abs(hunter->x - x) > 0.6f && !lost(); ++frame) session.frames(1);
-    up(session, way);
-    session.frames(2);
-    if (way == Key::KEY_A) session.holdKey(Key::KEY_D, 1);
-    session.frames(10);
-}
-
-// A wraith over a trap: the hunter stands a beam's hold length before the trap, holds the beam
-// (K) and jumps (J) now and then so that the beam, which shoots straight ahead, sweeps up
-// through the wraith's height. A caught wraith comes down with the beam's end over the trap;
-// the trap takes it and a second there finishes it.
-void catchOverTheTrap(PlaySession& session, Entity* hunter, Entity* wraith, Entity* trap, const char* picture)
-{
-    auto* ray = dynamic_cast<Component_RayLauncher*>(hunter->getComponent(StringHash("RayLauncher")));
-    ASSERT_NE(ray, nullptr);
-    walkTo(session, hunter, trap->getCenterX() - Component_RayLauncher::HOLD_LENGTH - 3.0f);
-    std::printf("[ghost hunt] the hunter stands at %.1f for the trap at %.1f\n", hunter->x, trap->x);
-    bool caught = false;
-    bool shown = false;
-    down(session, Key::KEY_K);
-    for (int frame = 0; frame < 60 * 25 && isLive(wraith) && !lost(); ++frame) {
-        if (frame % 75 == 20 && ray->getHeldEntity() == nullptr) session.key(Key::KEY_J);
-        session.frames(1);
-        if (ray->getHeldEntity() == wraith) caught = true;
-        if (frame % 60 == 0)
-            std::printf("[ghost hunt] hunter %.1f %.1f wraith %.1f %.1f held %d zone %d end %.1f %.1f\n", hunter->x,
-                        hunter->y, wraith->x, wraith->y, ray->getHeldEntity() != nullptr, ray->getKillZone() != nullptr,
-                        ray->endPoint.x, ray->endPoint.y);
-        if (!shown && ray->getKillZone() != nullptr) {
-            shown = true;
-            screenStep(session, picture);
-        }
-    }
-    up(session, Key::KEY_K);
-    session.frames(10);
-    EXPECT_FALSE(isLive(wraith)) << "the wraith is still about; caught by the beam: " << caught;
-    if (!shown) screenStep(session, picture);
-}
-
 void hunterTrapsTheWraiths(PlaySession& session)
 {
     menuToTheFirstLevel(session, kGhostHunt, [] { return firstOf("GhostHunter") != nullptr; });
@@ -500,17 +445,15 @@ void hunterTrapsTheWraiths(PlaySession& session)
     ASSERT_TRUE(session.waitUntil([hunter] { return controlling(hunter); }, 240))
         << "the level does not hand the hunter over; on top: " << onTop();
     closeTheLevelsNotices(session);
-    std::vector<Entity*> wraiths = allOf("VioletWraith");
-    std::vector<Entity*> traps = allOf("GhostTrap");
-    ASSERT_EQ(wraiths.size(), 2u);
-    ASSERT_EQ(traps.size(), 2u);
-    std::sort(wraiths.begin(), wraiths.end(), [](Entity* a, Entity* b) { return a->x < b->x; });
-    std::sort(traps.begin(), traps.end(), [](Entity* a, Entity* b) { return a->x < b->x; });
+    ASSERT_EQ(allOf("VioletWraith").size(), 2u);
+    ASSERT_EQ(allOf("GhostTrap").size(), 2u);
     screenStep(session, "the-ruin-and-its-wraiths");
 
-    catchOverTheTrap(session, hunter, wraiths[0], traps[0], "the-first-wraith-over-its-trap");
+    // Played at a person's pace from what the screen shows, as the level's own play test does.
+    playAtPace(
+        session, [](paced::PacedPlayer& player) { routesteps::catchTheTwoWraiths(player, false); },
+        [&session](const char*) { screenStep(session, "the-first-wraith-trapped"); });
     if (::testing::Test::HasFatalFailure() || lost()) FAIL() << "the hunter is lost; on top: " << onTop();
-    if (!won()) catchOverTheTrap(session, hunter, wraiths[1], traps[1], "the-second-wraith-over-its-trap");
     victoryToThePlayScreen(session, kGhostHunt);
 }
 
@@ -524,7 +467,7 @@ TEST(WholeGame, 11_GhostHuntLevelOneIsWonFromThePlayScreen)
     if (cannotDraw(result)) GTEST_SKIP() << "no off-screen GL context on this machine";
     expectCleanEnd(result, "the ghost hunt's first level");
     writeWholeGameIndex(run.repository);
-    expectStepPictures(pictures, 12);
+    expectStepPictures(pictures, 11);
 }
 
 } // namespace
