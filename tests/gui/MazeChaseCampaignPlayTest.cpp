@@ -83,19 +83,19 @@ TEST_F(MazeChaseCampaignPlay, LevelOneIsPlayedWithTheArrowKeys)
     ASSERT_NE(motion, nullptr);
 
     // Up held from the start, while the runner heads right along the bottom corridor: it turns
-    // at the first crossing (columns 25-26), not before.
+    // at the first crossing (columns 13-14), not before.
     pressKey(EventKeyboard::KeyCode::KEY_UP_ARROW);
     bool early = false;
     waitUntil(
         [&] {
-            if (motion->dirY > 0 && runner->x < 24.5f) early = true;
+            if (motion->dirY > 0 && runner->x < 12.5f) early = true;
             return motion->dirY > 0;
         },
         4.0f);
     EXPECT_FALSE(early);
     EXPECT_EQ(motion->dirY, 1) << "paused " << motion->paused << " next " << motion->nextDirX << "," << motion->nextDirY
                                << " game mode " << current()->getModeId() << " paused world " << current()->isPaused();
-    EXPECT_FLOAT_EQ(runner->x, 25.0f);
+    EXPECT_FLOAT_EQ(runner->x, 13.0f);
 
     // Up the column to the top corridor, then right along it to the big pellet of the top right
     // corner, which frightens the ghosts.

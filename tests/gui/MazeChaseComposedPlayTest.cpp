@@ -136,13 +136,13 @@ TEST_F(MazeChaseComposedPlay, ALostLifeStartsTheLevelOverAndTheRunnerAnswersTheA
     EXPECT_NEAR(runner->x, start.x, 1.0f);
     EXPECT_NEAR(runner->y, start.y, 0.01f);
 
-    // It runs on and takes the turn the arrows ask for at the first crossing (columns 25-26).
+    // It runs on and takes the turn the arrows ask for at the first crossing (columns 13-14).
     auto* motion = Component_PacmanMotion::of(runner);
     ASSERT_NE(motion, nullptr);
     pressKey(EventKeyboard::KeyCode::KEY_UP_ARROW);
     EXPECT_TRUE(waitUntil([&] { return motion->dirY > 0; }, 4.0f))
         << "runner at " << runner->x << ", " << runner->y << ", next " << motion->nextDirX << "," << motion->nextDirY;
-    EXPECT_FLOAT_EQ(runner->x, 25.0f);
+    EXPECT_FLOAT_EQ(runner->x, 13.0f);
     frames(0.5f);
     EXPECT_GT(runner->y, start.y + 1.0f) << "it runs up the column";
     EXPECT_EQ(campaign()->getRetries(), 1) << "one lost life starts the level over once";

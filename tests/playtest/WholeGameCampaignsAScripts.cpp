@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "CampaignLevels.h"
-#include "MazeRoute.h"
 #include "PlaySession.h"
 #include "PlaySteps.h"
 #include "WholeGame.h"
@@ -213,6 +212,11 @@ void bridgeThePit(PlaySession& session)
 
 } // namespace
 
+// The maze chase's paced route (CampaignMazeChaseScripts.cpp).
+namespace mazechase {
+void eatEveryPellet(playtest::paced::PacedPlayer& player, int maxSeconds);
+} // namespace mazechase
+
 TEST(WholeGame, 04_FirstStepsLevelOneIsWonFromThePlayScreen)
 {
     // intro, menu, Play screen, campaign detail, map, level detail, two of the level, victory, map
@@ -229,7 +233,13 @@ TEST(WholeGame, 06_MazeChaseLevelOneIsWonByEatingEveryPellet)
     playChapter(
         6, "maze-chase", "17 - Maze Chase",
         [](PlaySession& session) {
-            eatEveryPellet(session, [&session](const char* step) { screenStep(session, step); });
+            screenStep(session, "the-maze");
+            paced::PacedPlayer player(session, [&session](const char* moment) {
+                if (std::string(moment) == "play") screenStep(session, "half-the-pellets-eaten");
+            });
+            mazechase::eatEveryPellet(player, 150);
+            for (const int until = player.now() + 60 * 15; player.now() < until && !player.screen().endScreen();)
+                if (!player.dismiss()) player.wait(1);
         },
         10);
 }

@@ -25,6 +25,7 @@
 
 #include "app/CompositionRoot.h"
 #include "components/ghosts/Component_GhostBoss.h"
+#include "components/maze/Component_PacmanGame.h"
 #include "components/workers/Component_LemmingLevelConditions.h"
 #include "entities/Entity.h"
 #include "foundation/FileSystem.h"
@@ -248,30 +249,31 @@ std::string mazeChaseWall(uint32_t x, uint32_t y, int level)
     return "";
 }
 
-// The level's pellets along the corridors (every third cell), its big pellets in the corners,
-// the player at the bottom and the ghost house in the middle; the cells under the house and
+// The level's pellets along the corridors (every third cell), its big pellets by the walls,
+// the player at the bottom left and the ghost house in the middle; the cells under the house and
 // the player stay clear.
 void mazeChaseEntities(EntityManager& manager, int level)
 {
     const auto taken = [level](int x, int y) {
-        const bool house = x >= 18 && x <= 25 && y >= 8 && y <= 14;
-        const bool start = x >= 20 && x <= 25 && y >= 1 && y <= 2;
+        // No pellet hugs the ghost house, where the ghosts come and go all the time.
+        const bool house = x >= 15 && x <= 26 && y >= 6 && y <= 14;
+        const bool start = x >= 6 && x <= 9 && y >= 1 && y <= 2;
         const bool wall = !mazeChaseWall(static_cast<uint32_t>(x), static_cast<uint32_t>(y), level).empty() ||
                           !mazeChaseWall(static_cast<uint32_t>(x + 1), static_cast<uint32_t>(y + 1), level).empty();
         return house || start || wall;
     };
-    const int corners[4][2] = {{1, 25}, {43, 25}, {43, 1}, {1, 1}};
-    for (const auto& corner : corners) manager.createEntity(float(corner[0]), float(corner[1]), "PelletBig");
-    // Level 3: a big pellet before each gate, for the runner the house ghosts follow there.
-    const auto beforeGate = [level](int x, int y) { return level == 3 && x == 34 && (y == 1 || y == 25); };
-    for (int y = 1; y <= 25; y += 4) {
-        for (int x = 4; x <= 45; x += 3) {
-            if (beforeGate(x, y))
-                manager.createEntity(float(x), float(y), "PelletBig");
-            else if (!taken(x, y))
-                manager.createEntity(float(x), float(y), "Pellet");
-        }
-    }
+    // The big pellets: in the corners, halfway up the outer walls and halfway along the top and
+    // bottom rows (for the runner the ghosts corner late in the chase, when the red one has grown
+    // fast), and on level 3 at the crossing before each gate, for the runner the house ghosts
+    // follow there (not in the pocket before the closed gate, where they would corner it).
+    std::vector<std::pair<int, int>> big = {{1, 25}, {43, 25}, {43, 1}, {1, 1}, {1, 13}, {43, 13}, {22, 1}, {22, 25}};
+    if (level == 3) big.insert(big.end(), {{31, 1}, {31, 25}});
+    const auto bigAt = [&big](int x, int y) { return std::find(big.begin(), big.end(), std::pair{x, y}) != big.end(); };
+    for (const auto& [x, y] : big)
+        if (!taken(x, y)) manager.createEntity(float(x), float(y), "PelletBig");
+    for (int y = 1; y <= 25; y += 4)
+        for (int x = 4; x <= 45; x += 3)
+            if (!taken(x, y) && !bigAt(x, y)) manager.createEntity(float(x), float(y), "Pellet");
     for (int x = 1; x <= 43; x += 6) {
         for (int y = 3; y <= 23; y += 4) {
             if (!taken(x, y)) manager.createEntity(float(x), float(y), "Pellet");
@@ -290,7 +292,20 @@ void mazeChaseEntities(EntityManager& manager, int level)
         manager.createEntity(43.0f, 13.0f, "PunkyGhost");
         manager.createEntity(43.0f, 5.0f, "SpunkyGhost");
     }
-    manager.createEntity(22.0f, 1.0f, "Pacman");
+    // The runner starts in the bottom row a third of the way to the left wall, well away from the
+    // way out of the ghost house.
+    Entity* runner = manager.createEntity(7.0f, 1.0f, "Pacman");
+    auto* game = runner != nullptr ? dynamic_cast<Component_PacmanGame*>(runner->getComponent(StringHash("PacmanGame")))
+                                   : nullptr;
+    if (game == nullptr) {
+        std::fprintf(stderr, "make-preset-worlds: no Pacman template\n");
+        std::exit(1);
+    }
+    // The campaign's ghosts hunt for shorter spells and go back to their corners for longer ones
+    // than the free game's, and stay frightened longer after a big pellet.
+    game->chaseTime = game->chaseCounter = 12.0f;
+    game->scatterTime = game->scatterCounter = 10.0f;
+    game->frightTime = game->frightCounter = 24.0f;
     manager.flushPending();
 }
 
