@@ -190,6 +190,8 @@ bool GameRender::init()
     auxFramebuffer = makeFramebuffer(auxTarget->getTexture()->getName());
     glowFramebuffer = makeFramebuffer(glowTarget->getTexture()->getName());
     skyGlowFramebuffer = makeFramebuffer(skyGlowTarget->getTexture()->getName());
+    glowBlurFramebuffer = makeFramebuffer(glowBlurTarget->getTexture()->getName());
+    glowBlurAuxFramebuffer = makeFramebuffer(glowBlurAuxTarget->getTexture()->getName());
     skyBlurFramebuffer = makeFramebuffer(skyBlurTarget->getTexture()->getName());
     skyBlurAuxFramebuffer = makeFramebuffer(skyBlurAuxTarget->getTexture()->getName());
     lightDataFramebuffer = makeFramebuffer(lightDataTarget->getTexture()->getName());
@@ -328,14 +330,19 @@ void GameRender::createScreenTargets()
     auxTarget = makeTarget(width, height, true);
     glowTarget = makeTarget(width, height, true);
     skyGlowTarget = makeTarget(width, height, true);
-    skyBlurTarget = makeTarget(std::max(width / 2u, 1u), std::max(height / 2u, 1u), true);
-    skyBlurAuxTarget = makeTarget(std::max(width / 2u, 1u), std::max(height / 2u, 1u), true);
+    for (std::unique_ptr<DataTexture>* half : {&glowBlurTarget, &glowBlurAuxTarget}) {
+        *half = makeTarget(std::max(width / 2u, 1u), std::max(height / 2u, 1u), true);
+    }
+    for (std::unique_ptr<DataTexture>* quarter : {&skyBlurTarget, &skyBlurAuxTarget}) {
+        *quarter = makeTarget(std::max(width / 4u, 1u), std::max(height / 4u, 1u), true);
+    }
 }
 
 void GameRender::destroyScreenTargets()
 {
-    for (unsigned* name : {&swapFramebuffer, &sceneFramebuffer, &auxFramebuffer, &glowFramebuffer, &skyGlowFramebuffer,
-                           &skyBlurFramebuffer, &skyBlurAuxFramebuffer}) {
+    for (unsigned* name :
+         {&swapFramebuffer, &sceneFramebuffer, &auxFramebuffer, &glowFramebuffer, &skyGlowFramebuffer,
+          &glowBlurFramebuffer, &glowBlurAuxFramebuffer, &skyBlurFramebuffer, &skyBlurAuxFramebuffer}) {
         deleteFramebuffer(*name);
     }
     swapTarget.reset();
@@ -343,6 +350,8 @@ void GameRender::destroyScreenTargets()
     auxTarget.reset();
     glowTarget.reset();
     skyGlowTarget.reset();
+    glowBlurTarget.reset();
+    glowBlurAuxTarget.reset();
     skyBlurTarget.reset();
     skyBlurAuxTarget.reset();
 }
@@ -769,6 +778,8 @@ void GameRender::relayout()
     auxFramebuffer = makeFramebuffer(auxTarget->getTexture()->getName());
     glowFramebuffer = makeFramebuffer(glowTarget->getTexture()->getName());
     skyGlowFramebuffer = makeFramebuffer(skyGlowTarget->getTexture()->getName());
+    glowBlurFramebuffer = makeFramebuffer(glowBlurTarget->getTexture()->getName());
+    glowBlurAuxFramebuffer = makeFramebuffer(glowBlurAuxTarget->getTexture()->getName());
     skyBlurFramebuffer = makeFramebuffer(skyBlurTarget->getTexture()->getName());
     skyBlurAuxFramebuffer = makeFramebuffer(skyBlurAuxTarget->getTexture()->getName());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));

@@ -141,9 +141,13 @@ public:
     std::unique_ptr<DataTexture> glowTarget;
     // The sky's glow (sun, moon, lightning) apart from what glows in the world: colour darkened
     // where entities and cells stand in front, alpha what of the sky those leave seen (1 open
-    // sky, 0 covered). The glow pass blurs its colour at half size into skyBlurTarget (through
-    // skyBlurAuxTarget), and the combiner lets that blur through only where the sky is seen.
+    // sky, 0 covered). The glow pass blurs the world's glow at half size (across into
+    // glowBlurAuxTarget, up into glowBlurTarget) and the sky's, which is smooth, at a quarter
+    // (skyBlurAuxTarget, skyBlurTarget); the combiner lets the sky's blur through only where the
+    // sky is seen.
     std::unique_ptr<DataTexture> skyGlowTarget;
+    std::unique_ptr<DataTexture> glowBlurTarget;
+    std::unique_ptr<DataTexture> glowBlurAuxTarget;
     std::unique_ptr<DataTexture> skyBlurTarget;
     std::unique_ptr<DataTexture> skyBlurAuxTarget;
     std::unique_ptr<DataTexture> lightDataTarget;
@@ -154,6 +158,8 @@ public:
     unsigned auxFramebuffer = 0;
     unsigned glowFramebuffer = 0;
     unsigned skyGlowFramebuffer = 0;
+    unsigned glowBlurFramebuffer = 0;
+    unsigned glowBlurAuxFramebuffer = 0;
     unsigned skyBlurFramebuffer = 0;
     unsigned skyBlurAuxFramebuffer = 0;
     unsigned lightDataFramebuffer = 0;

@@ -57,15 +57,17 @@ void CombinerPass::init(GameRender& layer)
 
     combinerProgram = passgl::loadProgram("combiner.vert", "combiner.frag");
     if (layer.useProgram(combinerProgram)) {
-        const cocos2d::Vec2 glow = GameRender::extentOf(*layer.glowTarget);
+        const cocos2d::Vec2 glow = GameRender::extentOf(*layer.glowBlurTarget);
+        const cocos2d::Vec2 sky = GameRender::extentOf(*layer.skyBlurTarget);
+        const cocos2d::Vec2 seen = GameRender::extentOf(*layer.skyGlowTarget);
         passgl::set1i(combinerProgram, "CC_Texture1", 1);
         passgl::set1i(combinerProgram, "CC_Texture2", 2);
         passgl::set2f(combinerProgram, "u_diffUVSize", scene.x, scene.y);
         passgl::set2f(combinerProgram, "u_glowUVSize", glow.x, glow.y);
-        const cocos2d::Vec2 sky = GameRender::extentOf(*layer.skyBlurTarget);
         passgl::set1i(combinerProgram, "CC_Texture3", 3);
         passgl::set1i(combinerProgram, "CC_Texture4", 4);
         passgl::set2f(combinerProgram, "u_skyUVSize", sky.x, sky.y);
+        passgl::set2f(combinerProgram, "u_seenUVSize", seen.x, seen.y);
         passgl::set1f(combinerProgram, "u_glowStrength", glowStrength);
         passgl::set1f(combinerProgram, "u_contrast", 0.5f);
         passgl::set1f(combinerProgram, "u_brightness", 0.5f);
@@ -105,8 +107,8 @@ void CombinerPass::render(GameRender& layer)
     passgl::set1f(program, "u_contrast", 2.0f * brightness);
     passgl::bindTexture(1, layer.sceneTarget->getTexture());
     if (layer.glowEnabled) {
-        // The blurred glow, left in the swap target by the glow pass.
-        passgl::bindTexture(2, layer.swapTarget->getTexture());
+        // The blurred glow images the glow pass left, and where the sky is seen.
+        passgl::bindTexture(2, layer.glowBlurTarget->getTexture());
         passgl::bindTexture(3, layer.skyBlurTarget->getTexture());
         passgl::bindTexture(4, layer.skyGlowTarget->getTexture());
     }

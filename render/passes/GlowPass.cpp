@@ -9,6 +9,7 @@
 GlowPass::~GlowPass()
 {
     passgl::releaseProgram(program);
+    passgl::releaseProgram(skyProgram);
 }
 
 void GlowPass::offsets(float storedSize, bool horizontal, float out[2 * TAPS])
@@ -24,40 +25,47 @@ void GlowPass::init(GameRender& layer)
 {
     const DataTexture& scene = *layer.sceneTarget;
     offsets(float(scene.getStorageWidth()), true, horizontalOffsets);
-    offsets(float(scene.getStorageHeight()), false, verticalOffsets);
     const cocos2d::Vec2 sceneExtent = GameRender::extentOf(scene);
     extent[0] = sceneExtent.x;
     extent[1] = sceneExtent.y;
-    // The sky's blur runs at half size with the taps one full-size pixel apart, so it spreads as
-    // far as the world's: across from the full-size sky glow, then up in the half-size picture.
-    const DataTexture& half = *layer.skyBlurAuxTarget;
-    offsets(2.0f * float(half.getStorageHeight()), false, skyVerticalOffsets);
+    // The blurs run at a half (the world's glow) and a quarter (the sky's) of the size, with the
+    // taps one full-size pixel apart, so the glow spreads as far as at full size: across from
+    // the full-size glow image, then up in the smaller one.
+    const DataTexture& half = *layer.glowBlurAuxTarget;
+    offsets(2.0f * float(half.getStorageHeight()), false, halfVerticalOffsets);
     const cocos2d::Vec2 halfExtent = GameRender::extentOf(half);
-    skyExtent[0] = halfExtent.x;
-    skyExtent[1] = halfExtent.y;
+    halfUVSize[0] = halfExtent.x;
+    halfUVSize[1] = halfExtent.y;
+    const DataTexture& quarter = *layer.skyBlurAuxTarget;
+    offsets(4.0f * float(quarter.getStorageHeight()), false, quarterVerticalOffsets);
+    const cocos2d::Vec2 quarterExtent = GameRender::extentOf(quarter);
+    quarterUVSize[0] = quarterExtent.x;
+    quarterUVSize[1] = quarterExtent.y;
     program = passgl::loadProgram("glow.vert", "glow.frag");
-    if (!layer.useProgram(program)) {
-        return;
+    skyProgram = passgl::loadProgram("glow.vert", "glowSky.frag");
+    for (cocos2d::GLProgram* blurring : {program, skyProgram}) {
+        if (!layer.useProgram(blurring)) {
+            continue;
+        }
+        passgl::set1i(blurring, "CC_Texture1", 1);
+        passgl::set1i(blurring, "CC_Texture2", 2);
+        glUniform1fv(blurring->getUniformLocation("u_kernel"), TAPS, KERNEL);
     }
-    passgl::set1i(program, "CC_Texture1", 1);
-    passgl::set1i(program, "CC_Texture2", 2);
-    glUniform1fv(program->getUniformLocation("u_kernel"), TAPS, KERNEL);
-    passgl::set2f(program, "u_uvSize", extent[0], extent[1]);
-    offsetsLocation = program->getUniformLocation("u_offsets");
-    glUniform2fv(offsetsLocation, TAPS, horizontalOffsets);
-    useFilterLocation = program->getUniformLocation("u_useFilter");
-    filterOwnLocation = program->getUniformLocation("u_filterOwn");
 }
 
-void GlowPass::blur(GameRender& layer, const Direction& across, const Direction& up)
+void GlowPass::blur(GameRender& layer, cocos2d::GLProgram* blurring, const Direction& across, const Direction& up)
 {
+    if (!layer.useProgram(blurring)) {
+        return;
+    }
+    const int offsetsAt = blurring->getUniformLocation("u_offsets");
+    const int filterAt = blurring->getUniformLocation("u_useFilter");
     // Across, keeping only taps bright enough by the glow image's alpha.
     GameRender::bindTarget(across.framebuffer, *across.target);
     glClear(GL_COLOR_BUFFER_BIT);
-    passgl::set2f(program, "u_uvSize", across.uvSize[0], across.uvSize[1]);
-    glUniform2fv(offsetsLocation, TAPS, across.offsets);
-    program->setUniformLocationWith1f(useFilterLocation, 1.0f);
-    program->setUniformLocationWith1f(filterOwnLocation, across.source == layer.glowTarget.get() ? 1.0f : 0.0f);
+    passgl::set2f(blurring, "u_uvSize", across.uvSize[0], across.uvSize[1]);
+    glUniform2fv(offsetsAt, TAPS, across.offsets);
+    blurring->setUniformLocationWith1f(filterAt, 1.0f);
     passgl::bindTexture(1, across.source->getTexture());
     passgl::setFiltering(across.source->getTexture()->getName(), true);
     passgl::bindTexture(2, layer.glowTarget->getTexture());
@@ -65,9 +73,9 @@ void GlowPass::blur(GameRender& layer, const Direction& across, const Direction&
     // Up.
     GameRender::bindTarget(up.framebuffer, *up.target);
     glClear(GL_COLOR_BUFFER_BIT);
-    passgl::set2f(program, "u_uvSize", up.uvSize[0], up.uvSize[1]);
-    glUniform2fv(offsetsLocation, TAPS, up.offsets);
-    program->setUniformLocationWith1f(useFilterLocation, 0.0f);
+    passgl::set2f(blurring, "u_uvSize", up.uvSize[0], up.uvSize[1]);
+    glUniform2fv(offsetsAt, TAPS, up.offsets);
+    blurring->setUniformLocationWith1f(filterAt, 0.0f);
     passgl::bindTexture(1, up.source->getTexture());
     passgl::setFiltering(up.source->getTexture()->getName(), true);
     layer.screenQuad.drawAll();
@@ -79,19 +87,17 @@ void GlowPass::render(GameRender& layer)
         return;
     }
     layer.screenQuad.bind();
-    if (!layer.useProgram(program)) {
-        return;
-    }
     passgl::blend(false);
-    // What glows in the world: glow image -> aux -> swap, at full size.
-    blur(layer, {layer.glowTarget.get(), layer.auxTarget.get(), layer.auxFramebuffer, horizontalOffsets, extent},
-         {layer.auxTarget.get(), layer.swapTarget.get(), layer.swapFramebuffer, verticalOffsets, extent});
-    // The sky's glow: sky glow -> half-size aux -> half-size sky blur.
-    blur(layer,
+    blur(layer, program,
+         {layer.glowTarget.get(), layer.glowBlurAuxTarget.get(), layer.glowBlurAuxFramebuffer, horizontalOffsets,
+          extent},
+         {layer.glowBlurAuxTarget.get(), layer.glowBlurTarget.get(), layer.glowBlurFramebuffer, halfVerticalOffsets,
+          halfUVSize});
+    blur(layer, skyProgram,
          {layer.skyGlowTarget.get(), layer.skyBlurAuxTarget.get(), layer.skyBlurAuxFramebuffer, horizontalOffsets,
           extent},
-         {layer.skyBlurAuxTarget.get(), layer.skyBlurTarget.get(), layer.skyBlurFramebuffer, skyVerticalOffsets,
-          skyExtent});
+         {layer.skyBlurAuxTarget.get(), layer.skyBlurTarget.get(), layer.skyBlurFramebuffer, quarterVerticalOffsets,
+          quarterUVSize});
     GameRender::bindTarget(layer.swapFramebuffer, *layer.swapTarget);
     passgl::activeUnit(0);
     passgl::blend(true);

@@ -8,10 +8,10 @@ namespace cocos2d {
 class GLProgram;
 }
 
-// Blurs the glow image with nine taps, across into the aux target and then up into the swap
-// target, and the sky's glow the same way at half size into the sky blur target; the combiner
-// adds both to the picture, the sky's only where the sky is seen (only while glow is on). The
-// kernel sums to 1.9, so the blur also brightens.
+// Blurs the glow image (at half size) and the sky's glow (at a quarter) with nine taps one
+// full-size pixel apart, each across into its aux target and then up into its blur target; the
+// combiner adds both to the picture, the sky's only where the sky is seen (only while glow is
+// on). The kernel sums to 1.9, so the blur also brightens.
 class GlowPass : public RenderPass {
 public:
     static constexpr int TAPS = 9;
@@ -36,15 +36,14 @@ private:
         const float* offsets;
         const float* uvSize;
     };
-    void blur(GameRender& layer, const Direction& across, const Direction& up);
+    void blur(GameRender& layer, cocos2d::GLProgram* blurring, const Direction& across, const Direction& up);
 
     cocos2d::GLProgram* program = nullptr;
+    cocos2d::GLProgram* skyProgram = nullptr;
     float horizontalOffsets[2 * TAPS] = {};
-    float verticalOffsets[2 * TAPS] = {};
-    float skyVerticalOffsets[2 * TAPS] = {};
+    float halfVerticalOffsets[2 * TAPS] = {};
+    float quarterVerticalOffsets[2 * TAPS] = {};
     float extent[2] = {1.0f, 1.0f};
-    float skyExtent[2] = {1.0f, 1.0f};
-    int useFilterLocation = -1;
-    int offsetsLocation = -1;
-    int filterOwnLocation = -1;
+    float halfUVSize[2] = {1.0f, 1.0f};
+    float quarterUVSize[2] = {1.0f, 1.0f};
 };
