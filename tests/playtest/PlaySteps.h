@@ -155,6 +155,9 @@ Entity* placeCardAt(PlaySession& session, const char* type, float x, float y);
 void saveUnderANewTitle(PlaySession& session, const std::string& title, const char* picture, CellMap* frozen);
 // The save is over and every dialog of it closed.
 bool saveOver();
+// Frames a save may take: the world is written on a thread of its own in real time, and the
+// play tests run their frames many times faster than the clock, most of them undrawn.
+constexpr int kSaveFrames = 60 * 60;
 // A player without an account is invited to make one at the first save and at each share:
 // when the invitation is on top, "Play as guest" (the save or share goes on).
 void declineAccountInvitation(PlaySession& session);

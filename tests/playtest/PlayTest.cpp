@@ -188,7 +188,7 @@ void createPaintSaveAndQuit(PlaySession& session, const SavedWorld& saved)
     saveUnderANewTitle(session, kWorldTitle, "world-name", &frozen);
     if (::testing::Test::HasFatalFailure()) return;
     EXPECT_NE(dynamic_cast<SavingPopup*>(topPopup()), nullptr) << "the saving notice shows while the world is saved";
-    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the save did not end";
+    ASSERT_TRUE(session.waitUntil(saveOver, kSaveFrames)) << "the save did not end";
     std::printf("[PlayTest] saving the world through its dialogs: %.0f ms\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count());
     EXPECT_FALSE(currentMode()->isModifiedSinceSave()) << "the world counts as saved";
@@ -380,7 +380,7 @@ void damagedWorldsAndAFailedSave(PlaySession& session, const std::string& worlds
     // Under another title the save goes through.
     saveUnderANewTitle(session, kSafeTitle, "", nullptr);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the second save did not end";
+    ASSERT_TRUE(session.waitUntil(saveOver, kSaveFrames)) << "the second save did not end";
     EXPECT_FALSE(currentMode()->isModifiedSinceSave());
     expectSavedFiles(worlds, kSafeTitle);
     // The dialogs fade out.

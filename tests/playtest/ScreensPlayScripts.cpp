@@ -135,7 +135,7 @@ void heroWorldSavedOnceItHasAGoal(PlaySession& session, const std::string& world
     session.frames(20);
     declineAccountInvitation(session);
     ASSERT_FALSE(refusalOnTop()) << "refused with its goal";
-    ASSERT_TRUE(session.waitUntil(saveOver, 600)) << "the save did not end; on top: " << topPopupLayout();
+    ASSERT_TRUE(session.waitUntil(saveOver, kSaveFrames)) << "the save did not end; on top: " << topPopupLayout();
     session.frames(30);
     session.screenshot("saved-with-its-goal");
     expectSavedFiles(worlds, kHeroWorldTitle);

@@ -58,7 +58,7 @@ void skinChooserOfTheGameWorld(PlaySession& session)
     // The preset's world is saved as it stands: its look on sale is asked for only when chosen.
     saveUnderANewTitle(session, "Swordsman world", "", nullptr);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(session.waitUntil(saveOver, 300)) << "the save did not finish";
+    ASSERT_TRUE(session.waitUntil(saveOver, kSaveFrames)) << "the save did not finish";
     EXPECT_FALSE(profile->isElementUnlocked(StringHash("Swordsman")));
     EXPECT_EQ(profile->getMana(), static_cast<uint32_t>(store->getStartingMana())) << "nothing was paid";
 

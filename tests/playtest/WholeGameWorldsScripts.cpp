@@ -324,7 +324,7 @@ void createPaintAndSave(PlaySession& session, const PresetKind& kind, const std:
         saveUnderTitle(session, kind, &frozen);
         if (::testing::Test::HasFatalFailure()) return;
     }
-    if (!session.waitUntil(saveOver, 300)) {
+    if (!session.waitUntil(saveOver, kSaveFrames)) {
         screenStep(session, slug + "-save-stuck");
         FAIL() << "the save of " << kind.title << " did not end; on top: " << onTop();
     }
