@@ -106,7 +106,9 @@ template <class Exchange>
 ServiceReply ServiceClient::timed(Exchange exchange)
 {
     const auto start = std::chrono::steady_clock::now();
+    if (start - lastExchange > std::chrono::seconds(3)) http->stop();
     httplib::Result result = exchange();
+    lastExchange = std::chrono::steady_clock::now();
     if (latencies != nullptr) {
         latencies->push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

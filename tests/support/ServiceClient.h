@@ -5,6 +5,7 @@
 
 #include "foundation/JSONNode.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ private:
     ServiceReply reply(int status, const std::string& body, const std::string& setCookie);
 
     std::unique_ptr<httplib::Client> http;
+    // When the last exchange ended: a connection left idle near the service's keep-alive time
+    // (five seconds) is closed here first, or the service may close it just as the next request
+    // goes out, and that request is lost.
+    std::chrono::steady_clock::time_point lastExchange = std::chrono::steady_clock::now();
 };
 
 // A text as a JSON string (quoted and escaped), for building request bodies.
