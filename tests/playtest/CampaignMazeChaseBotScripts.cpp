@@ -1,6 +1,6 @@
-// "17 - Maze Chase" levels 2 and 3 played from the menu's Play screen by the maze bot of
-// MazeRoute.h, the runner steered with the arrow keys (the first level, won and lost, is played
-// at a person's pace in CampaignMazeChaseScripts.cpp).
+// "17 - Maze Chase" level 3 played from the menu's Play screen by the maze bot of MazeRoute.h,
+// the runner steered with the arrow keys (levels 1 and 2 are played at a person's pace in
+// CampaignMazeChaseScripts.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,11 +23,6 @@ void chaseEveryPellet(PlaySession& session, int maxSeconds)
             if (std::string(step) == "half-the-pellets-eaten") levelPicture(session, "play");
         },
         maxSeconds);
-}
-
-TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
-{
-    playCampaignLevel("17 - Maze Chase", 2, [](PlaySession& session) { chaseEveryPellet(session, 180); });
 }
 
 // Both keys are picked up on the way; when the house ghosts close the way to the last pellets of

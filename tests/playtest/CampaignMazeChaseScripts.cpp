@@ -1,8 +1,9 @@
 // "17 - Maze Chase" played level by level from the menu's Play screen at a person's pace
 // (PacedPlayer.h: the routes see the screen a reaction time late and press at most five keys a
 // second), the runner steered with the arrow keys: the first level, the open maze, is won by
-// eating every pellet while the four ghosts of the house hunt the runner, and lost once. (Levels
-// 2 and 3 are still played by the maze bot: CampaignMazeChaseBotScripts.cpp.)
+// eating every pellet while the four ghosts of the house hunt the runner, and lost once; the
+// second, with two more ghosts along the long walls, is won so too. (Level 3 is still played by
+// the maze bot: CampaignMazeChaseBotScripts.cpp.)
 //
 // The runner is steered as a player at the keys steers it: the maze remembered as it was seen,
 // the runner's place a reaction time ago carried on by what the player has pressed since, the
@@ -913,6 +914,11 @@ using mazechase::eatEveryPellet;
 TEST(CampaignMazeChase, Level1IsWonByEatingEveryPellet)
 {
     playCampaignLevel(kMazeChase, 1, [](PacedPlayer& player) { eatEveryPellet(player, 150); });
+}
+
+TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
+{
+    playCampaignLevel(kMazeChase, 2, [](PacedPlayer& player) { eatEveryPellet(player, 180); });
 }
 
 // No arrow pressed: the runner runs on along its corridor until the ghosts have caught it five
