@@ -720,13 +720,6 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
     memory.see(player.screen());
     Maze maze = memory.maze();
     result.pelletsAtStart = memory.pellets.size();
-    if (std::getenv("MAZE_DEBUG")) {
-        for (const SeenEntity& e : player.screen().entities)
-            if (e.type == "PacDoor" || e.type == "PelletBig" || e.type == "PacKey" || e.type == "Pacman" ||
-                e.type == "GhostHouse")
-                std::printf("[dbg] %s %.2f,%.2f %.2fx%.2f %s\n", e.type.c_str(), e.box.x, e.box.y, e.box.width,
-                            e.box.height, e.frame.c_str());
-    }
     EXPECT_GT(result.pelletsAtStart, 20u) << "the maze's pellets are seen";
     // The way asked for since each frame (the last arrow pressed; the runner sets off to the
     // right), to carry the seen runner on.
@@ -754,9 +747,6 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
         const Screen& seen = player.screen();
         if (seen.endScreen()) break;
         if (seen.covered()) {
-            if (std::getenv("MAZE_DEBUG"))
-                std::printf("[dbg] now %d covered by %s: %s\n", player.now(), seen.cover()->layout.c_str(),
-                            seen.cover()->allText().c_str());
             if (!player.dismiss()) player.wait(1);
             continue;
         }
@@ -797,18 +787,6 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
         // pressed now works on the runner.
         for (int frame = seen.frame + 1; frame <= player.now() + kKeyLag; ++frame)
             runOneFrame(maze, runner, queuedAt(frame - kKeyLag - 1), runnerSpeed);
-        if (std::getenv("MAZE_DEBUG")) {
-            static std::map<int, std::pair<float, float>> predicted;
-            predicted[player.now() + kKeyLag] = {runner.x, runner.y};
-            const auto was = predicted.find(seen.frame);
-            if (was != predicted.end()) {
-                const float err =
-                    std::fabs(was->second.first - body->box.x) + std::fabs(was->second.second - body->box.y);
-                if (err > 0.05f)
-                    std::printf("[dbg] frame %d predicted %.2f,%.2f seen %.2f,%.2f\n", seen.frame, was->second.first,
-                                was->second.second, body->box.x, body->box.y);
-            }
-        }
         if (memory.pellets.empty()) {
             player.wait(1);
             continue;
@@ -822,14 +800,6 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
                     if (at >= 0) frightened.push_back(at);
                 }
         int want = nextTurn(maze, memory, runner, ghosts, frightened, result.pelletsAtStart / 5, runnerSpeed, goal);
-        if (std::getenv("MAZE_DEBUG") && player.now() % 3 == 0) {
-            std::printf("[dbg] now %d seen %d body %.2f,%.2f %s pred %.2f,%.2f h%d mv%d queued %d want %d goal %d,%d |",
-                        player.now(), seen.frame, body->box.x, body->box.y, body->frame.c_str(), runner.x, runner.y,
-                        runner.heading, int(runner.moving), queued, want, goal.x, goal.y);
-            for (const Ghost& g : ghosts)
-                std::printf(" %s %.1f,%.1f h%d r%d v%.2f", g.type.c_str(), g.x, g.y, g.heading, int(g.reach), g.speed);
-            std::printf("\n");
-        }
         // The way asked for stays until another arrow is pressed (letting a key go asks for
         // nothing, unless one other is held: that one): on along the heading is the heading's own
         // arrow. A way asked for that the runner is seen not to take yet (a turn back a moment
@@ -883,9 +853,6 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
         player.wait(1);
     }
     for (int key : heldKeys) player.release(kArrows[key]);
-    if (std::getenv("MAZE_DEBUG"))
-        for (const auto& [where, big] : memory.pellets)
-            std::printf("[dbg] left %d,%d big %d\n", where.first, where.second, int(big));
     result.goals = goal.goals;
     std::printf("[PlayTest] maze: %d frames, %d turns, %d changes, %d goals, %d lives lost, %zu pellets left\n",
                 player.now(), result.turns, player.changes(), result.goals, result.livesLost, memory.pellets.size());
