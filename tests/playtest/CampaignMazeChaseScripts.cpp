@@ -385,9 +385,16 @@ struct GhostSightings {
 // The ghosts that still bite, as the player judges them now: seen a reaction time ago, carried on
 // along the way each looked as far as it is free. A frightened ghost does not bite until it
 // blinks; one going home (its eyes) does not.
-std::vector<Ghost> bitingGhosts(const Screen& seen, const GhostSightings& sightings, const Maze& maze, int lateFrames)
+std::vector<Ghost> bitingGhosts(const Screen& seen, const GhostSightings& sightings, const Maze& maze, int lateFrames,
+                                const std::function<bool(int, int)>* inHouse = nullptr)
 {
     std::vector<Ghost> ghosts;
+    float fastestOutside = 0.1f;
+    if (inHouse != nullptr)
+        for (const char* kind : kMazeGhosts)
+            for (const SeenEntity* body : seen.all(kind))
+                if (!(*inHouse)(whole(body->box.x), whole(body->box.y)))
+                    fastestOutside = std::max(fastestOutside, sightings.motion(kind).first);
     for (const char* kind : kMazeGhosts)
         for (const SeenEntity* body : seen.all(kind)) {
             if (startsWith(body->frame, "Respawn") || startsWith(body->frame, "Frightened")) continue;
@@ -398,6 +405,10 @@ std::vector<Ghost> bitingGhosts(const Screen& seen, const GhostSightings& sighti
             ghost.heading = headingOf(body->frame);
             const auto [speed, still] = sightings.motion(kind);
             ghost.speed = std::max(speed, 0.08f);
+            // A ghost bobbing in its house comes out at a ghost's full pace: it is judged by the
+            // fastest ghost seen outside.
+            if (inHouse != nullptr && (*inHouse)(whole(body->box.x), whole(body->box.y)))
+                ghost.speed = std::max(ghost.speed, fastestOutside);
             if (ghost.type == "PunkyGhost" && still) ghost.reach = Reach::InLine;
             if (ghost.type == "SpunkyGhost" && startsWith(body->frame, "Sleeping")) ghost.reach = Reach::Near;
             if (ghost.reach == Reach::Everywhere && ghost.heading != kNone && !(ghost.type == "PunkyGhost" && still)) {
@@ -777,9 +788,21 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
                         memory.pellets.size());
         }
         stillScreens = moved > 0.01f ? 0 : stillScreens + 1;
-        runner.moving = lastSeenFrame >= 0 && stillScreens < 3 && !putBack;
+        // A runner seen standing against a wall at a corridor's end runs again as soon as an
+        // arrow asks for a free way: only one standing elsewhere (before the chase starts, after a
+        // life lost) is taken to wait.
+        const bool againstWall =
+            runner.heading != kNone &&
+            !maze.canStep(maze.runnerSteps, maze.placeAt(whole(runner.x), whole(runner.y)), runner.heading);
+        runner.moving = lastSeenFrame >= 0 && (stillScreens < 3 || againstWall) && !putBack;
+        // Pressed against the wall, its picture reaches a little into it: it stands on the whole place.
+        if (againstWall && stillScreens > 0) {
+            runner.x = float(whole(runner.x));
+            runner.y = float(whole(runner.y));
+        }
         // Its speed from a straight run between two screens one frame apart.
-        if (runner.moving && gap == 1 && (runner.x == lastX || runner.y == lastY) && moved < 0.3f) runnerSpeed = moved;
+        if (runner.moving && gap == 1 && (runner.x == lastX || runner.y == lastY) && moved > 0.01f && moved < 0.3f)
+            runnerSpeed = moved;
         lastX = body->box.x;
         lastY = body->box.y;
         lastSeenFrame = seen.frame;
@@ -791,7 +814,8 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
             player.wait(1);
             continue;
         }
-        const std::vector<Ghost> ghosts = bitingGhosts(seen, sightings, maze, player.now() - seen.frame);
+        const std::function<bool(int, int)> inHouse = [&memory](int x, int y) { return memory.inHouse(x, y); };
+        const std::vector<Ghost> ghosts = bitingGhosts(seen, sightings, maze, player.now() - seen.frame, &inHouse);
         std::vector<int> frightened;
         for (const char* kind : kMazeGhosts)
             for (const SeenEntity* body : seen.all(kind))
@@ -820,7 +844,10 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
             changedAt.push_back(player.now());
         };
         const auto again = std::find(heldKeys.begin(), heldKeys.end(), asked);
-        const int needed = again != heldKeys.end() ? 2 : 1;
+        // Two arrows held, the way asked for the first: letting the other go asks for it again.
+        const bool letGo =
+            again != heldKeys.end() && heldKeys.size() == 2 && heldKeys.back() == queued && heldKeys.front() == asked;
+        const int needed = letGo ? 1 : again != heldKeys.end() ? 2 : 1;
         // The hands are never made to wait: a turn they have no time for is asked for again on
         // the next frame. A turn back follows another only after a moment.
         const bool turnBack = asked != kNone && runner.heading != kNone && asked == (runner.heading ^ 1);
@@ -830,12 +857,17 @@ ChaseResult chaseEveryPellet(PacedPlayer& player, int maxSeconds)
             if (turnBack) lastTurnBack = player.now();
             // The turn is pressed at once; the keys held before it are let go when the hands
             // have time, the oldest first (the last one pressed stays the way).
-            if (again != heldKeys.end()) {
-                heldKeys.erase(again);
-                change(false, asked);
+            if (letGo) {
+                change(false, queued);
+                heldKeys.pop_back();
+            } else {
+                if (again != heldKeys.end()) {
+                    heldKeys.erase(again);
+                    change(false, asked);
+                }
+                change(true, asked);
+                heldKeys.push_back(asked);
             }
-            change(true, asked);
-            heldKeys.push_back(asked);
             queued = asked;
             lastChange = player.now();
             ++result.turns;
