@@ -2,8 +2,8 @@
 // (PacedPlayer.h: the routes see the screen a reaction time late and press at most five keys a
 // second), the runner steered with the arrow keys: the first level, the open maze, is won by
 // eating every pellet while the four ghosts of the house hunt the runner, and lost once; the
-// second, with two more ghosts along the long walls, is won so too. (Level 3 is still played by
-// the maze bot: CampaignMazeChaseBotScripts.cpp.)
+// second, with two more ghosts along the long walls, is won so too, and the third, its right-hand
+// part behind gates that the keys open.
 //
 // The runner is steered as a player at the keys steers it: the maze remembered as it was seen,
 // the runner's place a reaction time ago carried on by what the player has pressed since, the
@@ -100,6 +100,8 @@ struct Memory {
     bool wallAt(int x, int y) const
     {
         if (at(x, y) == 1) return true;
+        // With a key in hand a closed gate opens as the runner runs into it: a way like any other.
+        if (keyInHand()) return false;
         for (const Box& gate : closedGates)
             if (gate.contains(float(x) + 0.5f, float(y) + 0.5f)) return true;
         return false;
@@ -145,7 +147,7 @@ struct Memory {
             else
                 ++opened;
         }
-        if (gates.size() != closedGates.size()) changed = true;
+        if (gates.size() != closedGates.size() || opened != gatesOpened) changed = true;
         closedGates = gates;
         gatesOpened = opened;
 
@@ -161,8 +163,10 @@ struct Memory {
         std::vector<std::pair<int, int>> keysNow;
         for (const SeenEntity* key : seen.all("PacKey")) keysNow.emplace_back(whole(key->box.x), whole(key->box.y));
         for (const auto& key : keys)
-            if (inView(key.first, key.second) && std::find(keysNow.begin(), keysNow.end(), key) == keysNow.end())
+            if (inView(key.first, key.second) && std::find(keysNow.begin(), keysNow.end(), key) == keysNow.end()) {
                 ++keysPicked;
+                changed = true;
+            }
         for (const auto& key : keys)
             if (!inView(key.first, key.second) && std::find(keysNow.begin(), keysNow.end(), key) == keysNow.end())
                 keysNow.push_back(key);
@@ -319,7 +323,7 @@ constexpr int kDanger = 400;
 // What turning back is worth in cells: the moment the player takes to see it done.
 constexpr int kTurnBack = 4;
 // The frames between two turns back.
-constexpr int kTurnBackPause = 20;
+constexpr int kTurnBackPause = 45;
 
 // How far a ghost reaches: the whole maze; for the watcher that stands looking round until it
 // sees the runner down a corridor, the straight lines from where it stands; for the sleeper, the
@@ -586,9 +590,15 @@ int nextTurn(const Maze& maze, const Memory& memory, const Runner& runner, const
     int nearestGhost = kFar;
     std::vector<int> bitingAt;
     std::vector<int> danger = dangerFor(maze, ghosts, start, runnerSpeed, nearestGhost, bitingAt);
+    // The pellets counted are those the runner can get to now (not those behind a closed gate).
+    const std::vector<int> open = costs(maze, maze.runnerSteps, {start}, false);
     size_t smallLeft = 0;
-    for (const auto& [where, big] : memory.pellets) smallLeft += big ? 0 : 1;
-    const size_t bigLeft = memory.pellets.size() - smallLeft;
+    size_t bigLeft = 0;
+    for (const auto& [where, big] : memory.pellets) {
+        bool reachable = false;
+        for (int at : mouthPlaces(maze, where.first, where.second)) reachable = reachable || open[size_t(at)] < kFar;
+        if (reachable) (big ? bigLeft : smallLeft) += 1;
+    }
     // The ghosts are kept fleeing: while none is seen fleeing (they blink before they hunt
     // again), the way is to the nearest big pellet; while they flee, the pellets are eaten and
     // no big one is wasted. The last three big pellets are kept for the last pellets, when the red
@@ -918,6 +928,14 @@ TEST(CampaignMazeChase, Level1IsWonByEatingEveryPellet)
 TEST(CampaignMazeChase, Level2IsWonPastTheGhostsOfTheLongWalls)
 {
     playCampaignLevel(kMazeChase, 2, [](PacedPlayer& player) { eatEveryPellet(player, 180); });
+}
+
+// Both keys are picked up on the way; the runner opens a gate when the house ghosts close the way
+// to the pellets left on this side, and eats those behind the gates past the watching ghost and
+// the sleeper.
+TEST(CampaignMazeChase, Level3IsWonWithTheKeysThroughTheGates)
+{
+    playCampaignLevel(kMazeChase, 3, [](PacedPlayer& player) { eatEveryPellet(player, 200); });
 }
 
 // No arrow pressed: the runner runs on along its corridor until the ghosts have caught it five

@@ -241,11 +241,17 @@ std::string mazeChaseWall(uint32_t x, uint32_t y, int level)
     if (x == 0 || y == 0 || x == 49 || y == 27) return wall;
     const bool blockColumn = x >= 3 && (x - 3) % 6 < 4;
     const bool blockRow = y >= 3 && (y - 3) % 4 < 2 && y <= 24;
+    // Level 3: behind the gates, blocks two wide between three corridors down, no dead ends.
+    if (level == 3 && x >= 39 && blockRow) return x == 41 || x == 42 || x == 45 || x == 46 ? wall : "";
     if (blockRow && blockColumn) return wall;
     // Level 2: the corridor between two blocks of a row is closed on every other row.
     if (level == 2 && blockRow && (x - 3) % 12 >= 4 && (x - 3) % 12 < 6 && ((y - 3) / 4) % 2 == 1) return wall;
-    // Level 3: a wall down column 38 with gaps at rows 1 and 25, closed by gates.
-    if (level == 3 && (x == 37 || x == 38) && !(y >= 1 && y <= 2) && !(y >= 25 && y <= 26)) return wall;
+    // Level 3: a wall down columns 33 to 38 (no dead ends before it) with gaps at rows 1 and 25,
+    // closed by gates at column 37.
+    if (level == 3 && x >= 33 && x <= 38 && !(y >= 1 && y <= 2) && !(y >= 25 && y <= 26)) return wall;
+    // Level 3: the corridor up to the ghost house's floor is closed, a dead end where the runner
+    // was cornered by the ghosts coming out.
+    if (level == 3 && (x == 19 || x == 20) && (y == 7 || y == 8)) return wall;
     return "";
 }
 
@@ -256,11 +262,17 @@ void mazeChaseEntities(EntityManager& manager, int level)
 {
     const auto taken = [level](int x, int y) {
         // No pellet hugs the ghost house, where the ghosts come and go all the time.
-        const bool house = x >= 15 && x <= 26 && y >= 6 && y <= 14;
+        // On level 3, where the house ghosts come out all the time, none on the corridors round it.
+        const bool house =
+            level == 3 ? x >= 12 && x <= 29 && y >= 5 && y <= 15 : x >= 15 && x <= 26 && y >= 6 && y <= 14;
         const bool start = x >= 6 && x <= 9 && y >= 1 && y <= 2;
+        // Level 3: none under the watcher and the sleeper, which stand on their places.
+        const bool post = level == 3 && x >= 42 && x <= 44 && ((y >= 12 && y <= 14) || (y >= 4 && y <= 6));
         const bool wall = !mazeChaseWall(static_cast<uint32_t>(x), static_cast<uint32_t>(y), level).empty() ||
                           !mazeChaseWall(static_cast<uint32_t>(x + 1), static_cast<uint32_t>(y + 1), level).empty();
-        return house || start || wall;
+        // Level 3: none in the short ways to the gates, where the ghosts would corner the runner.
+        const bool toGate = level == 3 && x >= 33 && x <= 36;
+        return house || start || post || toGate || wall;
     };
     // The big pellets: in the corners, halfway up the outer walls and halfway along the top and
     // bottom rows (for the runner the ghosts corner late in the chase, when the red one has grown
