@@ -1,9 +1,8 @@
 #pragma once
 // The running level's own objects, read out of the game: the entities with everything they hold
-// and the cells of the castle gate. This is the game's state, not the screen: the old routes
-// steer by it, and a play test's assertions may check what the play left (a play test reads the
-// drawn boxes of the entities only). A paced route (PacedPlayer.h) sees none of it; this file
-// goes once every route is paced.
+// and the cells of the castle gate. This is the game's state, not the screen: a play test's
+// assertions may check what the play left with it (a play test reads the drawn boxes of the
+// entities only). A paced route (PacedPlayer.h) sees none of it.
 
 #include <vector>
 

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardObjects.h" // the old routes read the board's objects through the harness until they are paced
+#include "BoardObjects.h" // the preset worlds' play tests check what a play left through the harness
 #include "PacedPlayer.h"
 #include "PacedRouteSteps.h"
 #include "PlaySession.h"
@@ -71,10 +71,10 @@ void playCampaignLevel(const char* campaign, int level, const LevelRoute& route,
 // check fails on a "play" taken once the level has ended or under its end screen.
 Picture levelPicture(PlaySession& session, const char* moment);
 
-// ---- the old routes' helpers ----
-// They read the game's own state and act within a frame. To be removed once every campaign
-// route is a paced route (PacedPlayer.h), which sees and acts as a player does; a paced route
-// uses none of them.
+// ---- helpers of the preset worlds' play tests ----
+// They read the game's own state and act within a frame. Every campaign level is played by a
+// paced route (PacedPlayer.h), which sees and acts as a player does and uses none of them; the
+// vehicles' play tests still press on with them.
 
 // Whether the victory or the defeat screen is on top.
 bool endScreenOnTop();
