@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "PlaySession.h"
 #include "PlaySteps.h"
@@ -48,7 +47,6 @@
 #include "modes/GameMode.h"
 #include "online/OnlineManager.h"
 #include "online/api/Api.h"
-#include "pictures/DataTexture.h"
 #include "progress/Profile.h"
 #include "progress/ProfileManager.h"
 #include "store/Store.h"

@@ -65,9 +65,7 @@ size_t Renderer::getQueuedCommandCount() const
 
 void Renderer::beginFrame()
 {
-    _visiting = true;
-    _drawnBatches = 0;
-    _drawnVertices = 0;
+    beginUndrawnFrame();
     if (!gl::hasContext()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, gl::defaultFramebuffer());
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
