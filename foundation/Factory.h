@@ -41,6 +41,7 @@ public:
         limit = limitValue;
         growStep = limit > initialCount ? (limit - initialCount) / 10 : 0;
         doubling = false;
+        hugeBlocks = false;
         freeRecords.clear();
         destroyAll();
         created = 0;
@@ -55,6 +56,7 @@ public:
         firstGrowth = firstGrowthValue > 0 ? firstGrowthValue : 1;
         growStep = limit / 10 > firstGrowth ? limit / 10 : firstGrowth;
         doubling = true;
+        hugeBlocks = false;
         freeRecords.clear();
         destroyAll();
         created = 0;
@@ -66,6 +68,17 @@ public:
     {
         initOnDemand(blockSize, limitValue);
         growStep = firstGrowth;
+    }
+
+    // As initInBlocks, but once the first block is used up each growth fills whole huge pages
+    // (2 MiB, on their boundary, asked for as huge pages): a large pool's records, walked in
+    // board order rather than pool order, would otherwise cost a page-table walk for most of
+    // them. A small world keeps to its one small block. Records are made and handed out in the
+    // same order as with blocks of one size.
+    void initInHugeBlocks(uint32_t blockSize, uint32_t limitValue)
+    {
+        initInBlocks(blockSize, limitValue);
+        hugeBlocks = sizeof(T) <= kHugeBlockBytes;
     }
 
     // Appends n new records to the free list; false when n is 0.
@@ -85,11 +98,14 @@ public:
             created += n;
             return true;
         }
-        T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignof(T))));
+        const size_t alignment = hugeBlocks && created > 0 ? kHugeBlockBytes : alignof(T);
+        T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignment)));
         // A large block (a world read makes its records in one) is filled at once: huge pages
         // make its first touch cheap.
-        if (sizeof(T) * n >= qz::tools::kHugePageWorthy) qz::tools::adviseHugePages(storage, sizeof(T) * n);
-        chunks.push_back(Chunk{storage, 0});
+        if (alignment == kHugeBlockBytes || sizeof(T) * n >= qz::tools::kHugePageWorthy) {
+            qz::tools::adviseHugePages(storage, sizeof(T) * n);
+        }
+        chunks.push_back(Chunk{storage, 0, alignment});
         freeRecords.reserve(freeRecords.size() + n);
         // Handed out last-in first-out: the first record of the chunk is taken first.
         for (uint32_t i = 0; i < n; ++i) {
@@ -113,7 +129,12 @@ public:
     {
         if (freeRecords.empty()) {
             uint32_t amount = growStep;
-            if (doubling) {
+            if (hugeBlocks && created > 0) {
+                // Whole huge pages' worth of records, at least one block.
+                const size_t pages = (sizeof(T) * growStep + kHugeBlockBytes - 1) / kHugeBlockBytes;
+                amount = static_cast<uint32_t>(pages * kHugeBlockBytes / sizeof(T));
+                amount = std::min(amount, limit > created ? limit - created : 0u);
+            } else if (doubling) {
                 amount = std::min(std::max(firstGrowth, created), growStep);
                 amount = std::min(amount, limit > created ? limit - created : 0u);
             } else if (static_cast<uint64_t>(created) + 2ull * growStep > limit) {
@@ -159,9 +180,12 @@ public:
     const std::vector<T*>& getFreeRecords() const { return freeRecords; }
 
 private:
+    static constexpr size_t kHugeBlockBytes = size_t(2) << 20;
+
     struct Chunk {
         T* items;
         uint32_t count;
+        size_t alignment;
     };
 
     void destroyAll()
@@ -170,7 +194,7 @@ private:
             for (uint32_t i = 0; i < chunk.count; ++i) {
                 chunk.items[i].~T();
             }
-            ::operator delete(chunk.items, std::align_val_t(alignof(T)));
+            ::operator delete(chunk.items, std::align_val_t(chunk.alignment));
         }
         chunks.clear();
         separate.clear();
@@ -181,6 +205,7 @@ private:
     uint32_t growStep = 0;
     uint32_t firstGrowth = 1;
     bool doubling = false;
+    bool hugeBlocks = false;
     uint32_t limit = 0;
     uint32_t created = 0;
     uint32_t initialCount = 0;

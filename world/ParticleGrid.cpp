@@ -123,7 +123,7 @@ void ParticleGrid::init(uint32_t w, uint32_t h)
     // stays twice the cell count.
     const uint64_t area = static_cast<uint64_t>(width) * height;
     const uint64_t limit = std::min<uint64_t>(2 * area, UINT32_MAX);
-    pool->initInBlocks(kPoolBlock, static_cast<uint32_t>(limit));
+    pool->initInHugeBlocks(kPoolBlock, static_cast<uint32_t>(limit));
 }
 
 void ParticleGrid::countElement(const ParticleDescriptor* element, int32_t change)

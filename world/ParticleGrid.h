@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Factory.h"
+#include "foundation/HugePages.h"
 #include "foundation/FlatSet.h"
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
@@ -366,11 +367,11 @@ private:
     // Before the records, which still count themselves out as they go.
     std::atomic<uint32_t> fluidRecords{0};
     std::atomic<uint32_t> insulatorRecords{0};
-    std::vector<Particle*> cells;
-    std::vector<uint16_t> elements;
-    std::vector<uint64_t> levelBits;
-    std::vector<uint64_t> movingBits;
-    std::vector<uint32_t> looks;
+    qz::tools::HugePageVector<Particle*> cells;
+    qz::tools::HugePageVector<uint16_t> elements;
+    qz::tools::HugePageVector<uint64_t> levelBits;
+    qz::tools::HugePageVector<uint64_t> movingBits;
+    qz::tools::HugePageVector<uint32_t> looks;
     uint32_t levelWords = 1;
     std::unique_ptr<SpatialHashCell[]> spatialCells;
     std::vector<Entity*> entityResults;

@@ -43,14 +43,15 @@ TEST(Factory, RecordsInSharedStorageAndOnTheirOwnBehaveAlike)
     EXPECT_EQ(plain.take(), nullptr); // no growth step at all
 }
 
-// An on-demand pool: made with initOnDemand (doublings) or initInBlocks; the records made
-// after each growth.
+// An on-demand pool: made with initOnDemand (doublings), initInBlocks or initInHugeBlocks; the
+// records made after each growth.
 struct GrowthCase {
     const char* name;
     bool blocks;
     uint32_t first;
     uint32_t limit;
     std::vector<uint32_t> createdAfter;
+    bool huge = false;
 };
 
 TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndGrowAsMade)
@@ -60,11 +61,16 @@ TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndGrowAsMade)
         {"doublings", false, 4, 100, {4, 8, 16, 26, 36, 46, 56, 66, 76, 86, 96, 100}},
         {"blocks", true, 16, 100, {16, 32, 48, 64, 80, 96, 100}},
         {"a block beyond the limit", true, 4096, 10, {10}},
+        // After the first block, whole huge pages of records: here more than the limit leaves.
+        {"huge blocks", true, 16, 100, {16, 100}, true},
+        {"huge blocks, the first beyond the limit", true, 4096, 10, {10}, true},
     };
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.name);
         Factory<Record> pool([](Record* place, uint32_t serial) { new (place) Record(serial); });
-        if (c.blocks) {
+        if (c.huge) {
+            pool.initInHugeBlocks(c.first, c.limit);
+        } else if (c.blocks) {
             pool.initInBlocks(c.first, c.limit);
         } else {
             pool.initOnDemand(c.first, c.limit);
@@ -76,6 +82,10 @@ TEST(Factory, OnDemandPoolsMakeNothingUntilAskedAndGrowAsMade)
             taken.push_back(pool.take());
             ASSERT_NE(taken.back(), nullptr) << i;
             EXPECT_EQ(taken.back()->serial, i); // handed out in the order made
+            if (c.huge && i == c.first) {
+                // The first record past the first block starts a huge page.
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(taken.back()) % (uintptr_t(2) << 20), 0u);
+            }
             if (i + 1 == pool.getCreated()) {
                 ASSERT_LT(growth, c.createdAfter.size());
                 EXPECT_EQ(pool.getCreated(), c.createdAfter[growth++]) << i;
