@@ -282,24 +282,18 @@ void Component_Render::getSpriteRect(float out[4]) const
     out[3] = frame != nullptr ? static_cast<float>(frame->height) * scale : 0.0f;
 }
 
-// ---------------------------------------------------------------- drawing
-
-bool Component_Render::computeUniforms(const SpriteView& view, SpriteUniforms& out) const
+bool Component_Render::getDrawnRect(float out[4]) const
 {
-    if (frame == nullptr || frame->texture == nullptr || owner == nullptr || !visible) return false;
+    if (frame == nullptr || owner == nullptr) return false;
     const float w = static_cast<float>(frame->width);
     const float h = static_cast<float>(frame->height);
     const float ax = static_cast<float>(frame->offsetX);
     const float ay = static_cast<float>(frame->offsetY);
     const float s = scale;
-    const float pw = view.pixelWidth();
-    const float ph = view.pixelHeight();
-
-    spritequad::vertexScale(view, w, h, s, flipX, out.vertexScale);
-
     float ox = offsetX;
     float oy = offsetY;
     if (hitBox != nullptr) {
+        // The frame's anchor stands on the middle of the hit box's bottom.
         const float half = hitBox->getHitBoxWidth() * 0.5f;
         ox = flipX ? offsetX - (w - ax) * s + half : half - ax * s - offsetX;
         oy = offsetY - ay * s;
@@ -310,8 +304,31 @@ bool Component_Render::computeUniforms(const SpriteView& view, SpriteUniforms& o
         ex = std::floor(ex + 0.5f);
         ey = std::floor(ey + 0.5f);
     }
-    float X = ex - view.boardWidth * 0.5f + ox + (flipX ? w * s : 0.0f);
-    float Y = ey - view.boardHeight * 0.5f + oy - static_cast<float>(bottomOverlap) * s;
+    out[0] = ex + ox;
+    out[1] = ey + oy - static_cast<float>(bottomOverlap) * s;
+    out[2] = w * s;
+    out[3] = h * s;
+    return true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool Component_Render::computeUniforms(const SpriteView& view, SpriteUniforms& out) const
+{
+    if (frame == nullptr || frame->texture == nullptr || owner == nullptr || !visible) return false;
+    const float w = static_cast<float>(frame->width);
+    const float h = static_cast<float>(frame->height);
+    const float s = scale;
+    const float pw = view.pixelWidth();
+    const float ph = view.pixelHeight();
+
+    spritequad::vertexScale(view, w, h, s, flipX, out.vertexScale);
+
+    // A mirrored quad is drawn leftwards from its right edge.
+    float drawn[4];
+    getDrawnRect(drawn);
+    float X = drawn[0] - view.boardWidth * 0.5f + (flipX ? drawn[2] : 0.0f);
+    float Y = drawn[1] - view.boardHeight * 0.5f;
     X = std::floor((X - view.x0) / pw) * pw + view.x0;
     Y = std::round((Y - view.y0) / ph) * ph + view.y0;
     const uint8_t rgba[4] = {color.r, color.g, color.b, color.a};

@@ -66,6 +66,10 @@ public:
     void setVisible(bool v) { visible = v; }
     // (x + offsetX, y + offsetY, w * scale, h * scale) of the current frame.
     void getSpriteRect(float out[4]) const;
+    // The rectangle the current frame is drawn in, in board cells: (left, bottom, width, height),
+    // placed by the frame's anchor, the hit box and the facing as the quad is, before a view
+    // rounds it to whole output pixels. False (and nothing written) without a frame or owner.
+    bool getDrawnRect(float out[4]) const;
 
     // The uniforms of this component's quad for a view (emissive picks the untouched texel
     // edges); false when there is nothing to draw (no frame, or hidden).

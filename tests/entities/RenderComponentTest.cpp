@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -440,4 +441,62 @@ TEST_F(RenderComponentTest, UniformsWithAHitBoxAndAMask)
     EXPECT_FLOAT_EQ(u.maskOffset, 0.125f);
     EXPECT_FLOAT_EQ(u.maskScale[0], 2.0f);
     EXPECT_FLOAT_EQ(u.maskScale[1], 3.0f);
+}
+
+TEST_F(RenderComponentTest, TheDrawnRectangleIsWhereTheQuadIsDrawn)
+{
+    // On the view's half-cell grid, so that the quad's corners are the rectangle's exactly.
+    struct Row {
+        const char* type;
+        const char* frame;
+        bool flip;
+        float offsetX, offsetY;
+        // The drawn rectangle's left and bottom, from the entity's corner.
+        float left, bottom;
+    };
+    const Row rows[] = {
+        {"Dummy", "Stand", false, 0.0f, 0.0f, 0.0f, 0.0f},
+        {"Dummy", "Wide", true, 1.5f, -1.0f, 1.5f, -1.0f},
+        // With a hit box 3 wide the frame's anchor stands on the middle of the box's bottom:
+        // Stand at half scale has its anchor 1.5 right of its left edge (2.5 when mirrored), 1 up.
+        {"Boxed", "Stand", false, 0.0f, 0.0f, 0.0f, -1.0f},
+        {"Boxed", "Stand", true, 0.0f, 0.0f, -1.0f, -1.0f},
+        {"Boxed", "Wide", false, 0.5f, 1.0f, -2.0f, 1.0f},
+        {"Boxed", "Odd", true, 0.5f, 0.0f, 0.0f, -0.5f},
+    };
+    const SpriteView view = entitytest::wholeBoardView();
+    for (const Row& row : rows) {
+        const std::string label = std::string(row.type) + " " + row.frame + (row.flip ? " mirrored" : "");
+        Entity* entity = place(row.type, 40, 20);
+        Component_Render* render = renderOf(entity);
+        render->setFrame(row.frame);
+        render->setFlipX(row.flip);
+        entity->setPosition(40.0f, 20.0f);
+        render->offsetX = row.offsetX;
+        render->offsetY = row.offsetY;
+
+        float drawn[4];
+        ASSERT_TRUE(render->getDrawnRect(drawn)) << label;
+        const PFGFrame* frame = render->getFrame();
+        EXPECT_FLOAT_EQ(drawn[0], 40.0f + row.left) << label;
+        EXPECT_FLOAT_EQ(drawn[1], 20.0f + row.bottom) << label;
+        EXPECT_FLOAT_EQ(drawn[2], static_cast<float>(frame->width) * render->scale) << label;
+        EXPECT_FLOAT_EQ(drawn[3], static_cast<float>(frame->height) * render->scale) << label;
+
+        // The quad, back in board cells: a mirrored one reaches leftwards from its corner.
+        SpriteUniforms u;
+        ASSERT_TRUE(render->computeUniforms(view, u)) << label;
+        const float a = u.vertexOffset[0] + view.boardWidth * 0.5f;
+        const float b = a + u.vertexScale[0];
+        EXPECT_FLOAT_EQ(std::min(a, b), drawn[0]) << label;
+        EXPECT_FLOAT_EQ(std::max(a, b), drawn[0] + drawn[2]) << label;
+        EXPECT_FLOAT_EQ(u.vertexOffset[1] + view.boardHeight * 0.5f, drawn[1]) << label;
+        EXPECT_FLOAT_EQ(u.vertexScale[1], drawn[3]) << label;
+    }
+
+    // Without an entity or a frame nothing is drawn and nothing is written.
+    Component_Render detached;
+    float untouched[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+    EXPECT_FALSE(detached.getDrawnRect(untouched));
+    EXPECT_EQ(untouched[0], 7.0f);
 }

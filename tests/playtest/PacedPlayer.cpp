@@ -152,8 +152,9 @@ private:
                 if (render == nullptr || !render->isEnabled() || !render->visible || render->getFrame() == nullptr ||
                     render->color.a == 0)
                     continue;
+                // Seen where the picture is drawn, not where the entity's box is.
                 float rect[4];
-                render->getSpriteRect(rect);
+                if (!render->getDrawnRect(rect)) continue;
                 const Box part{rect[0], rect[1], rect[2], rect[3]};
                 if (!any) {
                     box = part;

@@ -1,10 +1,12 @@
-// The paced player keeps to a person's pace: in First Steps' valley, with the hero walking, what
-// it sees of him is where he was drawn a quarter of a second before, never where he is; and
+// The paced player keeps to a person's pace: in First Steps' valley, with the hero walking either
+// way, what it sees of him is the rectangle his picture was drawn in a quarter of a second before,
+// never where he is nor his own box; and
 // twenty key changes asked for at once take the three seconds that five a second allow. The
 // record both paced layers keep to lets a change through only when the second before it holds
 // fewer than five.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,14 +31,24 @@ using paced::Screen;
 
 const char* const kFirstSteps = "1 - First Steps";
 
-// Where the hero's picture is drawn now (board cells), or -1 without one.
-float drawnLeft(const Entity* hero)
+// Where the hero's picture is drawn now (board cells); a zero box without one.
+paced::Box drawnBox(const Entity* hero)
 {
     const auto* render =
         hero != nullptr ? dynamic_cast<const Component_Render*>(hero->getComponent("Render")) : nullptr;
-    if (render == nullptr) return -1.0f;
-    float rect[4];
-    render->getSpriteRect(rect);
+    float rect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (render != nullptr) render->getDrawnRect(rect);
+    return {rect[0], rect[1], rect[2], rect[3]};
+}
+
+// The left of the hero's own box (moved by the render's offset), which his picture does not
+// cover exactly: the picture stands on the middle of his hit box.
+float boxLeft(const Entity* hero)
+{
+    const auto* render =
+        hero != nullptr ? dynamic_cast<const Component_Render*>(hero->getComponent("Render")) : nullptr;
+    float rect[4] = {-1.0f, 0.0f, 0.0f, 0.0f};
+    if (render != nullptr) render->getSpriteRect(rect);
     return rect[0];
 }
 
@@ -53,24 +65,32 @@ void walkAndPress(PlaySession& session)
     Entity* hero = firstOf("Hero");
     ASSERT_NE(hero, nullptr);
 
-    // The hero walks: each frame's seen box against the drawn one of fifteen frames before.
-    player.press(Key::D);
-    std::map<int, float> drawn;
-    int compared = 0, behind = 0;
-    for (int frame = 0; frame < 90; ++frame) {
-        player.wait(1);
-        drawn[player.now()] = drawnLeft(hero);
-        const auto then = drawn.find(player.now() - PacedPlayer::kReactionFrames);
-        const paced::SeenEntity* seen = player.screen().steered();
-        if (then == drawn.end() || seen == nullptr) continue;
-        ++compared;
-        EXPECT_FLOAT_EQ(seen->box.x, then->second) << "at frame " << player.now();
-        if (seen->box.x != drawn[player.now()]) ++behind;
+    // The hero walks right, then left: each frame's seen box against the drawn one of fifteen
+    // frames before, whichever way he faces.
+    for (const Key key : {Key::D, Key::A}) {
+        player.press(key);
+        std::map<int, paced::Box> drawn;
+        int compared = 0, behind = 0, offTheBox = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            player.wait(1);
+            drawn[player.now()] = drawnBox(hero);
+            const auto then = drawn.find(player.now() - PacedPlayer::kReactionFrames);
+            const paced::SeenEntity* seen = player.screen().steered();
+            if (then == drawn.end() || seen == nullptr) continue;
+            ++compared;
+            EXPECT_FLOAT_EQ(seen->box.x, then->second.x) << "at frame " << player.now();
+            EXPECT_FLOAT_EQ(seen->box.y, then->second.y) << "at frame " << player.now();
+            EXPECT_FLOAT_EQ(seen->box.width, then->second.width) << "at frame " << player.now();
+            EXPECT_FLOAT_EQ(seen->box.height, then->second.height) << "at frame " << player.now();
+            if (seen->box.x != drawn[player.now()].x) ++behind;
+            if (std::abs(then->second.x - boxLeft(hero)) > 0.25f) ++offTheBox;
+        }
+        EXPECT_GE(compared, 60) << "the walking hero was not seen";
+        EXPECT_GE(behind, 40) << "the hero is seen where he is, not where he was";
+        EXPECT_GT(offTheBox, 0) << "the hero's picture is drawn on his box: nothing here tells them apart";
+        player.release(key);
+        player.wait(PacedPlayer::kChangeWindow);
     }
-    EXPECT_GE(compared, 60) << "the walking hero was not seen";
-    EXPECT_GE(behind, 40) << "the hero is seen where he is, not where he was";
-    player.release(Key::D);
-    player.wait(PacedPlayer::kChangeWindow);
 
     // Twenty changes at once, a second after the last: the first five at once, then five a
     // second.

@@ -1,8 +1,10 @@
 // Entities' sprites in the full frame, as a player sees them: a Render component shows its
 // frame's colours at its box and mirrored when flipped, a mask hides what it covers, and an
-// emissive sprite goes to the glow image instead of the scene. Drawn off-screen; pictures go
+// emissive sprite goes to the glow image instead of the scene; a hero standing on his hit box is
+// drawn within the rectangle his render says it draws him in. Drawn off-screen; pictures go
 // to build/screenshots/EntitySprites/.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -199,4 +201,45 @@ TEST_F(EntitySpritesDrawn, AnEmissiveSpriteReachesTheGlowImageOnly)
     EXPECT_TRUE(renderOf(sparkle)->snapToGrid);
     EXPECT_TRUE(renderOf(band)->snapToGrid);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(EntitySpritesDrawn, AHeroIsDrawnInsideTheRectangleHisPictureIsSaidToTakeUp)
+{
+    GameRender* layer = open();
+    if (layer == nullptr) GTEST_SKIP() << "no off-screen GL context on this machine: " << skipReason;
+    // The hero stands on the middle of his hit box, so his picture reaches past the box; drawn
+    // large, facing right and then left.
+    Entity* hero = placeStill("Hero", 60, 40, 2.0f, "Idle");
+    ASSERT_NE(hero, nullptr);
+    hero->dispatch(EventBoardReady(mode->getBoard(), &board_ready_reasons::Created)); // finds the hit box
+    Component_Render* render = renderOf(hero);
+    auto holds = [](const float r[4], float x, float y) {
+        return x > r[0] - 0.5f && x < r[0] + r[2] + 0.5f && y > r[1] - 0.5f && y < r[1] + r[3] + 0.5f;
+    };
+    for (const bool flip : {false, true}) {
+        render->setFlipX(flip);
+        step(1);
+        float drawn[4], box[4];
+        ASSERT_TRUE(render->getDrawnRect(drawn));
+        render->getSpriteRect(box);
+        drawFrame();
+        save(flip ? "hero-facing-left" : "hero-facing-right");
+        const Pixel sky = cellPixel(100, 70);
+        // Every cell near the hero that shows something besides the sky.
+        int inside = 0, outside = 0, pastTheBox = 0;
+        const int x0 = std::max(0, int(drawn[0]) - 8), x1 = int(drawn[0] + drawn[2]) + 8;
+        const int y0 = std::max(0, int(drawn[1]) - 8), y1 = int(drawn[1] + drawn[3]) + 8;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (difference(cellPixel(uint32_t(x), uint32_t(y)), sky) <= 40) continue;
+                const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+                ++(holds(drawn, cx, cy) ? inside : outside);
+                if (!holds(box, cx, cy)) ++pastTheBox;
+            }
+        const char* facing = flip ? "facing left" : "facing right";
+        EXPECT_GT(inside, 40) << facing << ": the hero is drawn";
+        EXPECT_EQ(outside, 0) << facing << ": drawn outside (" << drawn[0] << ", " << drawn[1] << ", " << drawn[2]
+                              << ", " << drawn[3] << ")";
+        EXPECT_GT(pastTheBox, 0) << facing << ": the picture lies within the entity's own rectangle too";
+    }
 }

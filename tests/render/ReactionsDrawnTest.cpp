@@ -88,7 +88,7 @@ TEST_F(ReactionsDrawn, ARobotInAcidShowsItsMaskFramesAndDisappears)
     drawFrame();
     const Pixel sky = cellPixel(120, 70);
     float left[4];
-    render->getSpriteRect(left);
+    render->getDrawnRect(left);
     const auto x0 = uint32_t(left[0]);
     const auto y0 = uint32_t(left[1]);
     const int whole = visibleCells(x0, y0, 32, sky);
