@@ -181,30 +181,30 @@ void guardThePrincess(PacedPlayer& player)
             std::fprintf(stderr, "\n");
         }
         if (seen.hearts() > 0) fewestHearts = std::min(fewestHearts, seen.hearts());
-        // The figures stand at the left of their pictures (the rest is the sword's swing): the
-        // knight three cells wide, the castle's men four. What is seen is a reaction time old: the
-        // player reckons where each has got to since by the way it was moving.
+        // Each figure stands on the middle of its picture (the knight's is wide for the sword's
+        // swing). What is seen is a reaction time old: the player reckons where each has got to
+        // since by the way it was moving.
         const float lead = float(player.now() - seen.frame);
-        const float knightX =
-            knight->box.x + (knight->box.x - lastKnightX) / float(std::max(1, seen.frame - lastFrame)) * lead;
-        const float middle = knightX + 1.5f;
+        const float knightAt = knight->box.centerX();
+        const float middle = knightAt + (knightAt - lastKnightX) / float(std::max(1, seen.frame - lastFrame)) * lead;
         const SeenEntity* nearest = nullptr;
         for (const SeenEntity* enemy : enemiesSeen(seen))
             if (nearest == nullptr ||
-                std::fabs(enemy->box.x - knight->box.x) < std::fabs(nearest->box.x - knight->box.x))
+                std::fabs(enemy->box.centerX() - knightAt) < std::fabs(nearest->box.centerX() - knightAt))
                 nearest = enemy;
-        const bool moving = std::fabs(knight->box.x - lastKnightX) > 0.05f;
-        float enemyX = nearest != nullptr ? nearest->box.x : 0.0f;
-        if (nearest != nullptr && std::fabs(nearest->box.x - lastEnemyX) < 3.0f)
-            enemyX += (nearest->box.x - lastEnemyX) / float(std::max(1, seen.frame - lastFrame)) * lead;
-        lastKnightX = knight->box.x;
-        lastEnemyX = nearest != nullptr ? nearest->box.x : -100.0f;
+        const bool moving = std::fabs(knightAt - lastKnightX) > 0.05f;
+        const float enemyAt = nearest != nullptr ? nearest->box.centerX() : 0.0f;
+        float enemyX = enemyAt;
+        if (nearest != nullptr && std::fabs(enemyAt - lastEnemyX) < 3.0f)
+            enemyX += (enemyAt - lastEnemyX) / float(std::max(1, seen.frame - lastFrame)) * lead;
+        lastKnightX = knightAt;
+        lastEnemyX = nearest != nullptr ? enemyAt : -100.0f;
         lastFrame = seen.frame;
         if (nearest == nullptr) {
             // Nobody in sight: the knight keeps a few steps ahead of her on her way, or goes to
             // meet her while she is out of sight.
             const SeenEntity* princess = seen.first("Princess");
-            const float ahead = princess != nullptr ? princess->box.x - 6.0f : 1000.0f;
+            const float ahead = princess != nullptr ? princess->box.centerX() - 8.0f : 1000.0f;
             walk(player, std::fabs(ahead - middle) < 2.0f ? 0 : (ahead > middle ? +1 : -1));
             player.wait(6);
             continue;
@@ -212,7 +212,7 @@ void guardThePrincess(PacedPlayer& player)
         // His blade reaches three and a half cells beyond his front: seven cells between the
         // middles of the knight and a man four cells wide; they touch at three and a half, where
         // a guard strikes back.
-        const float gap = enemyX + 2.0f - middle;
+        const float gap = enemyX - middle;
         const float between = std::fabs(gap);
         const int towards = gap > 0.0f ? +1 : -1;
         // An archer stands while it shoots: the knight runs straight at it, out of its fire the

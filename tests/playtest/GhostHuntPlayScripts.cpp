@@ -26,11 +26,11 @@ using playtest::playPresetWorld;
 const int kGhostPresetIndex = 4;
 const char* const kHunter = "ArmoredGhostHunter";
 
-// The hall's floor the hunter keeps to: from the stone at its door to the edge of the slime
+// The hall's floor the hunter's middle keeps to: from the stone at its door to the edge of the slime
 // cellar; he stays left of kOutOfSight until the wraith is trapped, out of the head's sight.
-const float kHallLeft = 34.0f;
-const float kHallRight = 57.0f;
-const float kOutOfSight = 52.0f;
+const float kHallLeft = 31.5f;
+const float kHallRight = 54.5f;
+const float kOutOfSight = 49.5f;
 
 bool never(const Screen&)
 {
@@ -60,8 +60,8 @@ void trapTheWraith(PacedPlayer& player)
     const std::vector<std::string> wraith = {"VioletWraith"};
     ASSERT_TRUE(anySeen(player.screen(), wraith)) << "no violet wraith is seen in the hall";
     const float trap = trapNear(player.screen(), 0.0f, false, true);
-    ASSERT_LT(trap, kHallLeft + 4.0f) << "no trap is seen at the hall's left end";
-    const float stands[] = {trap + 16.0f, trap + 13.0f, trap + 18.0f};
+    ASSERT_LT(trap, kHallLeft + 6.5f) << "no trap is seen at the hall's left end";
+    const float stands[] = {trap + 13.5f, trap + 10.5f, trap + 15.5f};
     Catch result = Catch::Missed;
     for (int attempt = 0; attempt < 6 && result == Catch::Missed; ++attempt)
         result = catchAndTrap(player, wraith, std::min(kOutOfSight, stands[attempt % 3]), false, false);
@@ -74,8 +74,8 @@ void trapTheWraith(PacedPlayer& player)
 bool standFor(const Screen& seen, const SeenEntity& hunter, const SeenEntity& hand, float& stand, bool& right)
 {
     const float rise = std::max(0.0f, hand.box.centerY() - hunter.box.centerY());
-    const float fromLeft = hand.box.centerX() - rise - 1.5f;
-    const float fromRight = hand.box.centerX() + rise + 1.5f;
+    const float fromLeft = hand.box.centerX() - rise - 4.0f;
+    const float fromRight = hand.box.centerX() + rise - 1.0f;
     const bool leftFits =
         fromLeft >= kHallLeft && fromLeft <= kHallRight && trapNear(seen, hand.box.centerX(), true, true) < 1.0e8f;
     const bool rightFits =
@@ -118,7 +118,7 @@ void beatTheLanternHead(PacedPlayer& player)
             burnTheHandlessHead(player, head->box.centerX() > hunter->box.centerX(), headGone);
         } else {
             // The hands swing, or hover where no stand reaches them: back to the hall's middle.
-            walkTo(player, 45.0f, 2.0f, 60 * 3);
+            walkTo(player, 42.5f, 2.0f, 60 * 3);
             player.waitReadingOn(never, 30);
         }
         if (round > 0 && !pictured) {

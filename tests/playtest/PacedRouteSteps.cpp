@@ -251,13 +251,12 @@ void catchTheTwoWraiths(PacedPlayer& player, bool letTheFirstGoEarly)
 bool takeOverByLongTouch(PacedPlayer& player, const char* type)
 {
     // The box the screen gives a figure is its picture's frame, which may reach well past the
-    // figure drawn in it: the touch goes in a cell from the frame's lower left first, then to
-    // its middle.
+    // figure drawn in it; the figure stands on the frame's middle: the touch goes to the middle,
+    // then lower, nearer its feet.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const SeenEntity* body = player.screen().first(type);
         if (body == nullptr) return false;
-        const Cell at = attempt < 2 ? Cell{body->box.x + 1.0f + float(attempt), body->box.y + 2.0f}
-                                    : Cell{body->box.centerX(), body->box.centerY()};
+        const Cell at{body->box.centerX(), attempt == 0 ? body->box.centerY() : body->box.y + 3.0f - float(attempt)};
         player.moveTo(at);
         player.buttonDown();
         player.wait(45);

@@ -1,6 +1,7 @@
 """Pictures of the dinosaurs and of the caveman campaign.
 
-Sheets (2 pixels per cell, shown at scale 0.5; the anchor is the frame's bottom-left corner):
+Sheets (2 pixels per cell, shown at scale 0.5; the anchor is the middle of the frame's bottom
+edge, which stands on the middle of the hit box's bottom, so each picture is drawn over its body):
 "Pachycephalosaurus", the charging dinosaur (24 x 16, facing left like every picture its brain
 flips): "Idle0".."1", "Select0".."2", "Charge0".."3". "DinoBoss", its big cousin (48 x 32,
 facing left): "Idle", "Select", "Charge", "PreBomb" and "SpawnBomb". "DinoBomb" (8 x 8):
@@ -277,7 +278,7 @@ def _cave(glow):
 def _sheet_write(name, frames, width, height):
     sheet = Sheet()
     for frame_name, make in frames:
-        sheet.add(frame_name, width, height, make, anchor=(0, height))
+        sheet.add(frame_name, width, height, make, anchor=(width // 2, height))
     sheet.write(FOLDER + name + ".pfg")
 
 
@@ -333,9 +334,9 @@ def _write_sheets():
         sheet.add(frame_name, 18, 12, make, anchor=(9, 12))
     sheet.write(FOLDER + "CaveHero.pfg")
     cave = Sheet()
-    cave.add("Idle0", 24, 20, _cave(0.0), anchor=(0, 20))
+    cave.add("Idle0", 24, 20, _cave(0.0), anchor=(12, 20))
     for n in range(4):
-        cave.add("Arrive%d" % n, 24, 20, _cave(1.0 - n / 4.0), anchor=(0, 20))
+        cave.add("Arrive%d" % n, 24, 20, _cave(1.0 - n / 4.0), anchor=(12, 20))
     cave.write(FOLDER + "RescueCave.pfg")
 
 
