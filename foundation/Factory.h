@@ -78,7 +78,7 @@ public:
     void initInHugeBlocks(uint32_t blockSize, uint32_t limitValue)
     {
         initInBlocks(blockSize, limitValue);
-        hugeBlocks = sizeof(T) <= kHugeBlockBytes;
+        hugeBlocks = sizeof(T) <= qz::tools::kHugePageBytes;
     }
 
     // Appends n new records to the free list; false when n is 0.
@@ -98,11 +98,11 @@ public:
             created += n;
             return true;
         }
-        const size_t alignment = hugeBlocks && created > 0 ? kHugeBlockBytes : alignof(T);
+        const size_t alignment = growsInHugePages() ? qz::tools::kHugePageBytes : alignof(T);
         T* storage = static_cast<T*>(::operator new(sizeof(T) * n, std::align_val_t(alignment)));
         // A large block (a world read makes its records in one) is filled at once: huge pages
         // make its first touch cheap.
-        if (alignment == kHugeBlockBytes || sizeof(T) * n >= qz::tools::kHugePageWorthy) {
+        if (alignment == qz::tools::kHugePageBytes || sizeof(T) * n >= qz::tools::kHugePageWorthy) {
             qz::tools::adviseHugePages(storage, sizeof(T) * n);
         }
         chunks.push_back(Chunk{storage, 0, alignment});
@@ -129,10 +129,11 @@ public:
     {
         if (freeRecords.empty()) {
             uint32_t amount = growStep;
-            if (hugeBlocks && created > 0) {
+            if (growsInHugePages()) {
                 // Whole huge pages' worth of records, at least one block.
-                const size_t pages = (sizeof(T) * growStep + kHugeBlockBytes - 1) / kHugeBlockBytes;
-                amount = static_cast<uint32_t>(pages * kHugeBlockBytes / sizeof(T));
+                constexpr size_t page = qz::tools::kHugePageBytes;
+                const size_t pages = (sizeof(T) * growStep + page - 1) / page;
+                amount = static_cast<uint32_t>(pages * page / sizeof(T));
                 amount = std::min(amount, limit > created ? limit - created : 0u);
             } else if (doubling) {
                 amount = std::min(std::max(firstGrowth, created), growStep);
@@ -180,7 +181,8 @@ public:
     const std::vector<T*>& getFreeRecords() const { return freeRecords; }
 
 private:
-    static constexpr size_t kHugeBlockBytes = size_t(2) << 20;
+    // Past the first block of a pool made by initInHugeBlocks.
+    bool growsInHugePages() const { return hugeBlocks && created > 0; }
 
     struct Chunk {
         T* items;

@@ -8,6 +8,8 @@ namespace qz::tools {
 
 // Buffers of this size and more are worth asking for in huge pages.
 constexpr size_t kHugePageWorthy = size_t(8) << 20;
+// The size of a huge page, and the boundary storage meant for them starts on.
+constexpr size_t kHugePageBytes = size_t(2) << 20;
 
 // Asks the system to back the whole pages of [data, data + bytes) with huge pages where it
 // allows them (a hint; nothing changes where it does not). Touching a large fresh buffer page
@@ -20,7 +22,6 @@ void adviseHugePages(void* data, size_t bytes);
 template <typename T>
 struct HugePageAllocator {
     using value_type = T;
-    static constexpr size_t kHugePage = size_t(2) << 20;
     static constexpr size_t kWorthy = size_t(1) << 20;
 
     HugePageAllocator() = default;
@@ -29,7 +30,7 @@ struct HugePageAllocator {
     {
     }
 
-    static size_t alignmentFor(size_t bytes) { return bytes >= kWorthy ? kHugePage : alignof(T); }
+    static size_t alignmentFor(size_t bytes) { return bytes >= kWorthy ? kHugePageBytes : alignof(T); }
 
     T* allocate(size_t n)
     {

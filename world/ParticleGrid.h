@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "foundation/Factory.h"
-#include "foundation/HugePages.h"
 #include "foundation/FlatSet.h"
+#include "foundation/HugePages.h"
 #include "foundation/StringHash.h"
 #include "world/GridTypes.h"
 #include "world/Particle.h"
